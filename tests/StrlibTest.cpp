@@ -1,0 +1,27 @@
+#include "Strlib.h"
+
+#include <gtest/gtest.h>
+
+TEST(Strlib, LeftAndRightStr)
+{
+    EXPECT_EQ(LeftStr("abcdef", 2), "ab");
+    EXPECT_EQ(LeftStr("abc", 3), "abc");
+    EXPECT_EQ(LeftStr("abc", 99), "abc");
+    EXPECT_EQ(LeftStr("abc", 0), "");
+    EXPECT_EQ(LeftStr("abc", -1), "");
+    EXPECT_EQ(RightStr("abcdef", 2), "ef");
+    EXPECT_EQ(RightStr("abc", 99), "abc");
+    EXPECT_EQ(RightStr("abc", 0), "");
+    EXPECT_EQ(RightStr("abc", -5), "");
+    EXPECT_EQ(LeftStr(std::string("a\0b", 3), 2), std::string("a\0", 2));
+}
+
+TEST(Strlib, TrimSetStripsBothEndsOnly)
+{
+    const TCharSet Blanks = MakeCharSet(" \t");
+    EXPECT_EQ(TrimSet("  a b\t", Blanks), "a b");
+    EXPECT_EQ(TrimSet("a  b", Blanks), "a  b");
+    EXPECT_EQ(TrimSet(" \t ", Blanks), "");
+    EXPECT_EQ(TrimSet("", Blanks), "");
+    EXPECT_EQ(TrimSet("\nx\n", Blanks), "\nx\n");
+}
