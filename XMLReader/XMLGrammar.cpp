@@ -3,16 +3,75 @@
 #include "Exception.h"
 #include "XMLReader.h"
 
-std::unique_ptr<TXMLNode> TXMLReader::ParseDocument()
+namespace {
+
+// Sets a variable for the length of a scope, however the scope is left.
+template <typename T>
+class TScopedValue {
+public:
+    TScopedValue(T& Variable, T Value) : Variable(Variable), Outer(Variable) { Variable = Value; }
+    ~TScopedValue() { Variable = Outer; }
+    TScopedValue(const TScopedValue&) = delete;
+    TScopedValue& operator=(const TScopedValue&) = delete;
+
+private:
+    T& Variable;
+    T Outer;
+};
+
+} // namespace
+
+// The text of an element whose content is being read: gathered here and stored
+// once, when the content ends.
+struct TXMLReader::TOpenContent {
+    const TXMLNode* Element;
+    TXMLTextCollector Text;
+
+    // White space that comes before anything else is left out: the element's
+    // text is trimmed once its content ends, and this would go first.
+    void Add(const TXMLTextCollector& Piece)
+    {
+        if (Text.empty() && IsWhitespace(Piece.View()))
+            return;
+        Text.Append(Piece);
+    }
+
+    static bool IsWhitespace(std::string_view Piece)
+    {
+        for (const char C : Piece)
+            if (!InSet(WhitespaceChars, static_cast<unsigned char>(C)))
+                return false;
+        return true;
+    }
+};
+
+void TXMLReader::AppendText(TXMLNode& Node, const TXMLTextCollector& Piece)
+{
+    if (OpenContent != nullptr && OpenContent->Element == &Node) {
+        OpenContent->Add(Piece);
+        return;
+    }
+    TXMLTextCollector Joined;
+    Joined.AppendShared(Node.Value.data(), Node.Value.size());
+    Joined.Append(Piece);
+    Node.Value = Joined.Keep(Store());
+}
+
+TXMLNodePtr TXMLReader::ParseDocument()
 {
     Advance(); // the first character becomes current; an empty text fails here
-    auto Document = std::make_unique<TXMLNode>();
-    Document->NodeType = ntDocument;
+    // The document's nodes go to a store of its own, which the document node
+    // takes over once the parse has succeeded.
+    auto DocumentStore = std::make_unique<TXMLDocumentStore>(SharedText());
+    const TScopedValue<TXMLDocumentStore*> Current(CurrentStore, DocumentStore.get());
+    TXMLNodePtr Document = NewNode(ntDocument);
     ParseProlog(*Document);
     if (!ParseElement(*Document))
         RaiseError("Missing element");
     while (ParseMisc(*Document)) {
     }
+    DocumentStore->SetRoot(Document.get());
+    DocumentStore.release();
     return Document; // whatever follows the last Misc item is not examined
 }
 
@@ -36,7 +95,7 @@ bool TXMLReader::ParseElement(TXMLNode& Parent)
 {
     if (CurrentChar != '<')
         return false;
-    std::string Name;
+    TXMLText Name;
     {
         TSavedState Saved(*this);
         Advance();
@@ -50,13 +109,12 @@ bool TXMLReader::ParseElement(TXMLNode& Parent)
 
     // The element joins its parent at once; on any error below it is taken out
     // and destroyed with everything appended to it.
-    auto Owned = std::make_unique<TXMLNode>();
+    TXMLNodePtr Owned = NewNode(ntElement);
     TXMLNode* Element = Owned.get();
     Parent.AddChild(std::move(Owned));
     ++ElementDepth;
     try {
-        Element->Name = std::move(Name);
-        Element->NodeType = ntElement;
+        Element->Name = Name;
         do {
             SkipWhitespace();
         } while (ParseAttribute(*Element));
@@ -69,16 +127,16 @@ bool TXMLReader::ParseElement(TXMLNode& Parent)
         } else if (CurrentChar == '>') {
             Advance();
             ParseContent(*Element);
-            TrimSetInPlace(Element->Value, WhitespaceChars);
+            Element->Value = Store().View(TrimSetView(Element->Value, WhitespaceChars));
             if (!ParseETag(*Element))
-                RaiseError("No ending tag for " + Element->Name);
+                RaiseError("No ending tag for " + Element->Name.str());
         } else {
             RaiseError("Tag not terminated properly");
         }
     } catch (...) {
         --ElementDepth;
         Parent.RemoveChild(Element);
-        delete Element;
+        TXMLNodeDeleter()(Element);
         throw;
     }
     --ElementDepth;
@@ -87,18 +145,17 @@ bool TXMLReader::ParseElement(TXMLNode& Parent)
 
 bool TXMLReader::ParseAttribute(TXMLNode& Element)
 {
-    std::string Name;
+    TXMLText Name;
     if (!ReadName(Name))
         return false;
     if (!ParseEq())
         RaiseError("Equals sign missing in attribute");
-    std::string Value;
+    TXMLTextCollector Value;
     if (!ParseAttValue(Value))
-        RaiseError("Attribute \"" + Name + "\" missing value");
-    auto Attribute = std::make_unique<TXMLNode>();
-    Attribute->NodeType = ntAttribute;
-    Attribute->Name = std::move(Name);
-    Attribute->Value = std::move(Value);
+        RaiseError("Attribute \"" + Name.str() + "\" missing value");
+    TXMLNodePtr Attribute = NewNode(ntAttribute);
+    Attribute->Name = Name;
+    Attribute->Value = Value.Keep(Store());
     Element.AddChild(std::move(Attribute));
     return true;
 }
@@ -112,7 +169,7 @@ bool TXMLReader::ParseEq()
     return IsEquals;
 }
 
-bool TXMLReader::ParseAttValue(std::string& Value)
+bool TXMLReader::ParseAttValue(TXMLTextCollector& Value)
 {
     const unsigned char Quote = CurrentChar;
     if (Quote != '"' && Quote != '\'')
@@ -127,47 +184,58 @@ bool TXMLReader::ParseAttValue(std::string& Value)
             break;
         if (CurrentChar == '<')
             RaiseError("Invalid character \"<\" in attribute value");
-        Value += ParseReference(); // "&"
+        Value.Append(ParseReference()); // "&"
     }
     Advance();
     return true;
 }
 
+// The element's text is gathered over the whole content and stored once, so
+// that in the common case (one run of text, or white space around the child
+// elements) it is a view of the input and nothing is copied.
 void TXMLReader::ParseContent(TXMLNode& Element)
 {
-    for (;;) {
-        if (ParseCDATA(Element) || ParsePI(Element) || ParseComment() || ParseElement(Element) ||
-            ParseCharData(Element))
-            continue;
-        if (CurrentChar != '&')
-            return; // an end tag, a "<" that begins nothing known, or the end of the text
-        Element.Value += ParseReference();
+    TOpenContent Content{&Element, {}};
+    Content.Text.AppendShared(Element.Value.data(), Element.Value.size());
+    {
+        const TScopedValue<TOpenContent*> Open(OpenContent, &Content);
+        for (;;) {
+            if (ParseCDATA(Element) || ParsePI(Element) || ParseComment() || ParseElement(Element) ||
+                ParseCharData(Element))
+                continue;
+            if (CurrentChar != '&')
+                break; // an end tag, a "<" that begins nothing known, or the end of the text
+            TXMLTextCollector Reference;
+            Reference.Append(ParseReference());
+            Content.Add(Reference);
+        }
     }
+    Element.Value = Content.Text.Keep(Store());
 }
 
 bool TXMLReader::ParseCharData(TXMLNode& Element)
 {
     static const TCharSet CharDataChars = ~MakeCharSet(std::string_view("\0&<", 3));
-    // The run goes straight into Value and is taken out again when it is refused.
-    const std::size_t Start = Element.Value.size();
-    TakeRun(CharDataChars, Element.Value, TRunStep::NextChar);
-    if (Element.Value.find("]]>", Start) != std::string::npos) {
-        Element.Value.resize(Start);
+    TXMLTextCollector Run;
+    TakeRun(CharDataChars, Run, TRunStep::NextChar);
+    if (Run.View().find("]]>") != std::string_view::npos)
         RaiseError("Character data cannot contain \"]]>\"");
-    }
-    return Element.Value.size() > Start;
+    if (Run.empty())
+        return false;
+    AppendText(Element, Run);
+    return true;
 }
 
 bool TXMLReader::ParseETag(TXMLNode& Element)
 {
     if (!MatchText("</"))
         return false;
-    std::string Name;
+    TXMLText Name;
     if (!ReadName(Name))
         return false;
-    if (Name != Element.Name)
-        RaiseError("End tag name \"" + Name + "\" does not match start tag name \"" + Element.Name +
-                   "\"");
+    if (!(Name == Element.Name))
+        RaiseError("End tag name \"" + Name.str() + "\" does not match start tag name \"" +
+                   Element.Name.str() + "\"");
     SkipWhitespace();
     if (CurrentChar != '>')
         RaiseError("End tag missing \">\"");

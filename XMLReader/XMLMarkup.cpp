@@ -2,22 +2,12 @@
 #include "Exception.h"
 #include "XMLReader.h"
 
-namespace {
-
-bool EndsWith(std::string_view Text, std::string_view Tail)
-{
-    return Text.size() >= Tail.size() && Text.substr(Text.size() - Tail.size()) == Tail;
-}
-
-} // namespace
-
 // Pseudo-attributes are read as element attributes and not validated.
 void TXMLReader::ParseXMLDecl(TXMLNode& Document)
 {
     if (!MatchText("<?xml"))
         return;
-    auto Declaration = std::make_unique<TXMLNode>();
-    Declaration->NodeType = ntXMLDeclaration;
+    TXMLNodePtr Declaration = NewNode(ntXMLDeclaration);
     do {
         SkipWhitespace();
     } while (ParseAttribute(*Declaration));
@@ -39,7 +29,7 @@ bool TXMLReader::ParseComment()
 {
     if (!MatchText("<!--"))
         return false;
-    if (EndsWith(ScanToTerminator("-->"), "--->"))
+    if (ScanToTerminator("-->").View().ends_with("--->"))
         RaiseError("Comments cannot end in \"--->\"");
     return true;
 }
@@ -48,20 +38,19 @@ bool TXMLReader::ParsePI(TXMLNode& Node)
 {
     if (!MatchText("<?"))
         return false;
-    std::string Target;
+    TXMLText Target;
     if (!ReadName(Target))
         RaiseError("Processing instruction does not contain valid name");
     if (Target == "xml")
         RaiseError("Processing instruction cannot have the reserved name \"xml\"");
-    auto Instruction = std::make_unique<TXMLNode>();
-    Instruction->NodeType = ntProcessingInstruction;
-    Instruction->Name = std::move(Target);
+    TXMLNodePtr Instruction = NewNode(ntProcessingInstruction);
+    Instruction->Name = Target;
     SkipWhitespace();
-    std::string Data = ScanToTerminator("?>");
-    if (!EndsWith(Data, "?>"))
+    TXMLTextCollector Data = ScanToTerminator("?>");
+    if (!Data.View().ends_with("?>"))
         RaiseError("Unterminated processing instruction");
-    Data.resize(Data.size() - 2);
-    Instruction->Value = std::move(Data);
+    Data.DropLast(2);
+    Instruction->Value = Data.Keep(Store());
     Node.AddChild(std::move(Instruction));
     return true;
 }

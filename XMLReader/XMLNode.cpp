@@ -2,10 +2,14 @@
 
 #include "Exception.h"
 
+#include "XMLDocumentStore.h"
+
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <new>
-#include <sys/mman.h>
+#include <stdexcept>
 
 const char* const XMLNodeTypeNames[5] = {
     "Document", "Element", "Attribute", "ProcessingInstruction", "XMLDeclaration",
@@ -87,124 +91,69 @@ bool TryTextToInteger(std::string_view Text, std::int32_t& Value)
 
 namespace {
 
-// Under AddressSanitizer every node keeps its own allocation, so that a node
-// used after its destruction, or never destroyed, is still reported.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool PoolNodes = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool PoolNodes = false;
-#else
-constexpr bool PoolNodes = true;
-#endif
-#else
-constexpr bool PoolNodes = true;
-#endif
-
-// A free slot holds the link to the next free one.
-union TNodeSlot {
-    TNodeSlot* NextFree;
-    alignas(TXMLNode) unsigned char Bytes[sizeof(TXMLNode)];
-};
-
-// The pool hands out slots from blocks that double in size up to 2 MiB, and takes
-// destroyed nodes back into a free list. Blocks are never returned: a program
-// that builds a big tree keeps it to the end. The pool has no destructor, so
-// nodes may still be destroyed while the program shuts down. One thread only,
-// as the reader itself.
-struct TNodePool {
-    TNodeSlot* FreeList = nullptr;
-    TNodeSlot* Fresh = nullptr; // the unused rest of the newest block
-    TNodeSlot* FreshEnd = nullptr;
-    std::size_t NextBlockSize = 64 << 10;
-
-    void* Take()
-    {
-        if (FreeList != nullptr) {
-            TNodeSlot* Slot = FreeList;
-            FreeList = Slot->NextFree;
-            return Slot;
-        }
-        if (Fresh == FreshEnd)
-            AddBlock();
-        return Fresh++;
-    }
-
-    void Give(void* Node) noexcept
-    {
-        auto* Slot = static_cast<TNodeSlot*>(Node);
-        Slot->NextFree = FreeList;
-        FreeList = Slot;
-    }
-
-    void AddBlock()
-    {
-        constexpr std::size_t HugePage = 2 << 20;
-        const std::size_t Size = NextBlockSize;
-        void* Block = Size == HugePage ? std::aligned_alloc(HugePage, Size) : std::malloc(Size);
-        if (Block == nullptr)
-            throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        if (Size == HugePage) {
-            // One page fault per block instead of 512 where the system offers
-            // huge pages on request.
-            (void)::madvise(Block, Size, MADV_HUGEPAGE);
-        }
-#endif
-        Fresh = static_cast<TNodeSlot*>(Block);
-        FreshEnd = Fresh + Size / sizeof(TNodeSlot);
-        NextBlockSize = std::min(2 * Size, HugePage);
-    }
-};
-
-// Constructed on first use and never destroyed (see above).
-TNodePool& NodePool()
+// A child array's room: two entries at first, doubled whenever it is full.
+std::size_t ChildCapacity(std::size_t Count)
 {
-    static TNodePool* const Pool = new TNodePool;
-    return *Pool;
+    return Count == 0 ? 0 : std::max<std::size_t>(2, std::bit_ceil(Count));
 }
 
 } // namespace
 
-void* TXMLNode::operator new(std::size_t Size)
+void TXMLNodeDeleter::operator()(TXMLNode* Node) const
 {
-    if (!PoolNodes || Size != sizeof(TXMLNode))
-        return ::operator new(Size);
-    return NodePool().Take();
-}
-
-void TXMLNode::operator delete(void* Node, std::size_t Size) noexcept
-{
-    if (Node == nullptr)
+    if (!Node->InDocument) {
+        delete Node;
         return;
-    if (!PoolNodes || Size != sizeof(TXMLNode))
-        ::operator delete(Node);
-    else
-        NodePool().Give(Node);
+    }
+    TXMLDocumentStore& Store = TXMLDocumentStore::Of(*Node);
+    if (Store.IsRoot(Node))
+        delete &Store;
 }
 
 TXMLNode::~TXMLNode()
 {
+    if (InDocument)
+        return; // its children and their array are in the document's blocks
     for (TXMLNode* Child : Children)
-        delete Child;
+        TXMLNodeDeleter()(Child);
+    std::free(Children.Items.Get());
 }
 
-std::int32_t TXMLNode::AddChild(std::unique_ptr<TXMLNode> Node)
+void TXMLNode::GrowChildren()
 {
-    // The allocator's smallest block holds three entries: enough for an element
-    // with two attributes, without growing the list twice on the way.
-    if (Children.capacity() == 0)
-        Children.reserve(3);
-    Children.push_back(Node.get());
-    Node.release();
-    return static_cast<std::int32_t>(Children.size() - 1);
+    const std::size_t Count = Children.Count;
+    if (Count >= INT32_MAX)
+        throw std::length_error("too many children"); // the count is a 32-bit signed integer
+    const std::size_t Capacity = Count == 0 ? 2 : 2 * Count;
+    if (InDocument) {
+        Children.Items.Set(TXMLDocumentStore::Of(*this).GrowChildArray(Children.Items.Get(), Count, Capacity));
+        return;
+    }
+    void* Items = std::realloc(Children.Items.Get(), Capacity * sizeof(TXMLNode*));
+    if (Items == nullptr)
+        throw std::bad_alloc();
+    Children.Items.Set(static_cast<TXMLNode**>(Items));
+}
+
+std::int32_t TXMLNode::AddChild(TXMLNodePtr Node)
+{
+    const std::size_t Count = Children.Count;
+    if (Count == ChildCapacity(Count))
+        GrowChildren();
+    if (InDocument && !Node->InDocument)
+        TXMLDocumentStore::Of(*this).Adopt(Node.get()); // the document's end must destroy it
+    Children.Items.Get()[Count] = Node.release();
+    ++Children.Count;
+    return static_cast<std::int32_t>(Count);
 }
 
 std::int32_t TXMLNode::RemoveChild(const TXMLNode* Node)
 {
-    for (std::size_t I = 0; I < Children.size(); ++I) {
-        if (Children[I] == Node) {
-            Children.erase(Children.begin() + static_cast<std::ptrdiff_t>(I));
+    TXMLNode** Items = Children.Items.Get();
+    for (std::uint32_t I = 0; I < Children.Count; ++I) {
+        if (Items[I] == Node) {
+            std::memmove(Items + I, Items + I + 1, (Children.Count - I - 1) * sizeof(TXMLNode*));
+            --Children.Count;
             return static_cast<std::int32_t>(I);
         }
     }
@@ -222,7 +171,7 @@ TXMLNode* TXMLNode::FindChild(std::string_view Name, std::int32_t Index) const
 {
     std::int32_t Matches = 0;
     for (TXMLNode* Child : Children) {
-        if (Child->Name == Name) {
+        if (std::string_view(Child->Name) == Name) {
             if (Matches == Index)
                 return Child;
             ++Matches;
@@ -235,16 +184,15 @@ std::int32_t TXMLNode::AsInteger() const
 {
     std::int32_t Result = 0;
     if (!TryTextToInteger(Value, Result))
-        throw Exception("Node \"" + Name + "\" does not contain a valid integer");
+        throw Exception("Node \"" + Name.str() + "\" does not contain a valid integer");
     return Result;
 }
 
-void TXMLNode::ReadString(std::string_view Name, std::string& Text) const
+void TXMLNode::ReadString(std::string_view Name, TXMLText& Text) const
 {
     const TXMLNode* Child = FindChild(Name);
-    Text = Child ? Child->Value : std::string();
+    Text = Child ? Child->Value : TXMLText();
 }
-
 void TXMLNode::ReadInteger(std::string_view Name, std::int32_t& Number) const
 {
     const TXMLNode* Child = FindChild(Name);

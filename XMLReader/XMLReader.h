@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Strlib.h"
+#include "XMLDocumentStore.h"
 #include "XMLNode.h"
 
 #include <cstdint>
@@ -14,6 +15,33 @@
 extern const TCharSet WhitespaceChars; // tab, line feed, carriage return, space
 extern const TCharSet NameStartChars;  // ":", "A"-"Z", "_", "a"-"z"
 extern const TCharSet NameChars;       // NameStartChars, "-", ".", "0"-"9" and byte 183
+
+// Characters a production collects. While they are one piece of the source's
+// own text (which the document keeps), only where that piece stands is noted;
+// anything else turns them into a copy.
+class TXMLTextCollector {
+public:
+    // Bytes that stay where they are as long as the document.
+    void AppendShared(const char* Data, std::size_t Size);
+    void Append(std::string_view Bytes);
+    void Append(char C) { Append(std::string_view(&C, 1)); }
+    // Appends Other, still shared when both are pieces that meet.
+    void Append(const TXMLTextCollector& Other);
+    // Takes back the last Count characters.
+    void DropLast(std::size_t Count);
+
+    std::string_view View() const { return Copied ? std::string_view(Copy) : std::string_view(Shared, SharedSize); }
+    bool IsShared() const { return !Copied; }
+    bool empty() const { return View().empty(); }
+    // The text kept in Store: where it stands when it is shared, a copy otherwise.
+    TXMLText Keep(TXMLDocumentStore& Store) const { return Copied ? Store.Copy(Copy) : Store.View(View()); }
+
+private:
+    const char* Shared = nullptr;
+    std::size_t SharedSize = 0;
+    bool Copied = false;
+    std::string Copy;
+};
 
 // A saved position of a character source; each source derives its own.
 class TXMLReaderState {
@@ -30,6 +58,8 @@ public:
     // The character under examination; 0 before the first and after the last one.
     unsigned char CurrentChar = 0;
 
+    TXMLReader() = default;
+    TXMLReader(TXMLReader&&) = default;
     virtual ~TXMLReader() = default;
 
     // The character source. AtEnd: no character follows the current one.
@@ -54,7 +84,9 @@ public:
     // While CurrentChar is in Chars: appends it to Out and consumes it as Step
     // says. Gives true only for KeepLast, when the run stopped on the text's last
     // character (which is then in Out and still current).
-    virtual bool TakeRun(const TCharSet& Chars, std::string& Out, TRunStep Step);
+    virtual bool TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TRunStep Step);
+    // Appends CurrentChar to Out, consuming nothing.
+    virtual void TakeCurrentChar(TXMLTextCollector& Out);
     // MatchText's comparison, for a non-empty Literal: saves the state, compares
     // and consumes character by character (a match is reported early once the
     // text's last character has become current), and restores after a mismatch.
@@ -65,10 +97,10 @@ public:
     [[noreturn]] void RaiseError(const std::string& Message);
     bool MatchText(std::string_view Literal);
     bool SkipWhitespace();
-    bool ReadName(std::string& Name);
+    bool ReadName(TXMLText& Name);
 
     // The entry point: the document node, which the caller owns with its whole tree.
-    std::unique_ptr<TXMLNode> ParseDocument();
+    TXMLNodePtr ParseDocument();
 
     // Document structure and elements.
     bool ParseProlog(TXMLNode& Document);
@@ -76,7 +108,7 @@ public:
     bool ParseElement(TXMLNode& Parent);
     bool ParseAttribute(TXMLNode& Element);
     bool ParseEq();
-    bool ParseAttValue(std::string& Value);
+    bool ParseAttValue(TXMLTextCollector& Value);
     void ParseContent(TXMLNode& Element);
     bool ParseCharData(TXMLNode& Element);
     bool ParseETag(TXMLNode& Element);
@@ -91,11 +123,28 @@ public:
     bool ParseCDATA(TXMLNode& Node);
     char ParseReference();
 
+protected:
+    // What the texts taken from this source point into: the document keeps it.
+    virtual std::shared_ptr<const void> SharedText() { return nullptr; }
+
 private:
+    struct TOpenContent;
+
+    // Where the nodes and texts being made go: the store of the document being
+    // parsed, or one of the reader's own when a production is called by itself.
+    TXMLDocumentStore& Store();
+    TXMLNodePtr NewNode(TXMLNodeType Type);
+    // Appends Piece to Node's text: to the text being gathered when Node's
+    // content is being read, otherwise straight to its Value.
+    void AppendText(TXMLNode& Node, const TXMLTextCollector& Piece);
+
     // Collects characters from the current one up to and including Terminator,
     // or to the end of the text.
-    std::string ScanToTerminator(std::string_view Terminator);
+    TXMLTextCollector ScanToTerminator(std::string_view Terminator);
 
+    TXMLDocumentStore* CurrentStore = nullptr;
+    std::unique_ptr<TXMLDocumentStore> OwnStore;
+    TOpenContent* OpenContent = nullptr; // the innermost element whose content is being read
     int ElementDepth = 0; // elements open around the current position
 };
 
@@ -119,12 +168,20 @@ public:
     unsigned char CurrentChar = 0;
 };
 
-// A character source over a text held in memory.
+// A character source over a text held in memory. The documents it reads keep
+// the text, so their names and verbatim values point into it.
 class TXMLStringReader : public TXMLReader {
 public:
-    explicit TXMLStringReader(std::string Text) : Text(std::move(Text)) {}
+    explicit TXMLStringReader(std::string Text)
+        : Shared(std::make_shared<const std::string>(std::move(Text))), Text(*Shared)
+    {
+    }
 
-    std::string Text;
+private:
+    std::shared_ptr<const std::string> Shared;
+
+public:
+    const std::string_view Text;
     std::int64_t Position = 1; // 1-based index of the character NextChar reads next
 
     bool AtEnd() override;
@@ -133,8 +190,12 @@ public:
     void RestoreState(TXMLReaderState* State) override;
     TXMLReaderState* SaveState() override;
 
-    bool TakeRun(const TCharSet& Chars, std::string& Out, TRunStep Step) override;
+    bool TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TRunStep Step) override;
+    void TakeCurrentChar(TXMLTextCollector& Out) override;
     bool MatchLiteral(std::string_view Literal) override;
+
+protected:
+    std::shared_ptr<const void> SharedText() override { return Shared; }
 
 private:
     // The last freed state, handed out again by the next SaveState: a parse

@@ -21,11 +21,11 @@ bool TryEntityChar(std::string_view Name, char& Char)
 
 // "#x" digits are read in the "$" form, so nothing may stand between the
 // prefix and the digits; after a plain "#" the whole integer text applies.
-bool TryCharCode(const std::string& Reference, std::int32_t& Number)
+bool TryCharCode(std::string_view Reference, std::int32_t& Number)
 {
-    if (Reference.compare(0, 2, "#x") == 0) {
+    if (Reference.starts_with("#x")) {
         std::string Hexadecimal = "$";
-        Hexadecimal.append(Reference, 2);
+        Hexadecimal.append(Reference.substr(2));
         return TryTextToInteger(Hexadecimal, Number);
     }
     return TryTextToInteger(std::string_view(Reference).substr(1), Number);
@@ -41,13 +41,14 @@ bool TXMLReader::ParseCDATA(TXMLNode& Node)
         return false;
     // Only a ">" can complete the "]]>", so the characters up to it are one run.
     static const TCharSet BeforeGreater = ~MakeCharSet(">");
-    std::string Collected;
+    TXMLTextCollector Collected;
     do {
         TakeRun(BeforeGreater, Collected, TRunStep::Advance);
-        Collected += static_cast<char>(CurrentChar); // ">"
+        TakeCurrentChar(Collected); // ">"
         Advance();
-    } while (Collected.size() < 3 || Collected.compare(Collected.size() - 3, 3, "]]>") != 0);
-    Node.Value.append(Collected, 0, Collected.size() - 3);
+    } while (!Collected.View().ends_with("]]>"));
+    Collected.DropLast(3);
+    AppendText(Node, Collected);
     return true;
 }
 
@@ -57,13 +58,14 @@ char TXMLReader::ParseReference()
 {
     Advance();
     static const TCharSet BeforeSemicolon = ~MakeCharSet(";");
-    std::string Reference;
-    TakeRun(BeforeSemicolon, Reference, TRunStep::Advance);
+    TXMLTextCollector Collected;
+    TakeRun(BeforeSemicolon, Collected, TRunStep::Advance);
+    const std::string_view Reference = Collected.View();
     char Result = 0;
-    if (Reference.compare(0, 1, "#") == 0) {
+    if (Reference.starts_with("#")) {
         std::int32_t Number = 0;
         if (!TryCharCode(Reference, Number))
-            RaiseError("Invalid integer in reference &" + Reference + ";");
+            RaiseError("Invalid integer in reference &" + std::string(Reference) + ";");
         Result = static_cast<char>(static_cast<std::uint8_t>(Number & 0xFF)); // the low 8 bits
     } else if (!TryEntityChar(Reference, Result)) {
         RaiseError("Unrecognized reference");

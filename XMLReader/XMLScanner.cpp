@@ -24,6 +24,47 @@ const TCharSet NameStartChars =
     MakeCharSet(":ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
 const TCharSet NameChars = BuildNameChars();
 
+void TXMLTextCollector::AppendShared(const char* Data, std::size_t Size)
+{
+    if (Size == 0)
+        return;
+    if (Copied) {
+        Copy.append(Data, Size);
+    } else if (SharedSize == 0) {
+        Shared = Data;
+        SharedSize = Size;
+    } else if (Shared + SharedSize == Data) {
+        SharedSize += Size; // the piece goes on where the text stands
+    } else {
+        Append(std::string_view(Data, Size));
+    }
+}
+
+void TXMLTextCollector::Append(std::string_view Bytes)
+{
+    if (!Copied) {
+        Copy.assign(Shared, SharedSize);
+        Copied = true;
+    }
+    Copy.append(Bytes);
+}
+
+void TXMLTextCollector::Append(const TXMLTextCollector& Other)
+{
+    if (Other.IsShared())
+        AppendShared(Other.Shared, Other.SharedSize);
+    else
+        Append(std::string_view(Other.Copy));
+}
+
+void TXMLTextCollector::DropLast(std::size_t Count)
+{
+    if (Copied)
+        Copy.resize(Copy.size() - Count);
+    else
+        SharedSize -= Count;
+}
+
 void TXMLReader::Advance()
 {
     if (AtEnd())
@@ -65,10 +106,10 @@ bool TXMLReader::MatchLiteral(std::string_view Literal)
     return Matched;
 }
 
-bool TXMLReader::TakeRun(const TCharSet& Chars, std::string& Out, TRunStep Step)
+bool TXMLReader::TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TRunStep Step)
 {
     while (InSet(Chars, CurrentChar)) {
-        Out += static_cast<char>(CurrentChar);
+        Out.Append(static_cast<char>(CurrentChar));
         if (Step == TRunStep::Advance) {
             Advance();
         } else {
@@ -78,6 +119,11 @@ bool TXMLReader::TakeRun(const TCharSet& Chars, std::string& Out, TRunStep Step)
         }
     }
     return false;
+}
+
+void TXMLReader::TakeCurrentChar(TXMLTextCollector& Out)
+{
+    Out.Append(static_cast<char>(CurrentChar));
 }
 
 bool TXMLReader::SkipWhitespace()
@@ -94,28 +140,27 @@ bool TXMLReader::SkipWhitespace()
 
 // Leaves Name untouched when no name starts here. A name's characters are
 // consumed with Advance, so a name may not run to the end of the text.
-bool TXMLReader::ReadName(std::string& Name)
+bool TXMLReader::ReadName(TXMLText& Name)
 {
     if (!InSet(NameStartChars, CurrentChar))
         return false;
-    Name.clear();
-    TakeRun(NameChars, Name, TRunStep::Advance);
+    TXMLTextCollector Collected;
+    TakeRun(NameChars, Collected, TRunStep::Advance);
+    Name = Collected.Keep(Store());
     return true;
 }
 
 // The characters before the terminator's last one are taken as runs: only that
 // character can complete the terminator.
-std::string TXMLReader::ScanToTerminator(std::string_view Terminator)
+TXMLTextCollector TXMLReader::ScanToTerminator(std::string_view Terminator)
 {
     const TCharSet Run = ~MakeCharSet(Terminator.substr(Terminator.size() - 1));
-    std::string Collected;
+    TXMLTextCollector Collected;
     for (;;) {
         if (TakeRun(Run, Collected, TRunStep::KeepLast))
             break; // the text's last character stays current
-        Collected += static_cast<char>(CurrentChar); // the terminator's last character
-        const bool Found = Collected.size() >= Terminator.size() &&
-                           std::string_view(Collected).substr(Collected.size() - Terminator.size()) ==
-                               Terminator;
+        TakeCurrentChar(Collected); // the terminator's last character
+        const bool Found = Collected.View().ends_with(Terminator);
         if (AtEnd())
             break;
         NextChar();
@@ -123,4 +168,20 @@ std::string TXMLReader::ScanToTerminator(std::string_view Terminator)
             break;
     }
     return Collected;
+}
+
+TXMLDocumentStore& TXMLReader::Store()
+{
+    if (CurrentStore == nullptr) {
+        OwnStore = std::make_unique<TXMLDocumentStore>(SharedText());
+        CurrentStore = OwnStore.get();
+    }
+    return *CurrentStore;
+}
+
+TXMLNodePtr TXMLReader::NewNode(TXMLNodeType Type)
+{
+    TXMLNodePtr Node(Store().NewNode());
+    Node->NodeType = Type;
+    return Node;
 }

@@ -50,7 +50,7 @@ TXMLReaderState* TXMLStringReader::SaveState()
 // The run is CurrentChar followed by the characters from Position on; it is
 // found by scanning Text and then taken, with the reader left exactly where
 // the default's character-by-character steps would leave it.
-bool TXMLStringReader::TakeRun(const TCharSet& Chars, std::string& Out, TRunStep Step)
+bool TXMLStringReader::TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TRunStep Step)
 {
     if (!InSet(Chars, CurrentChar))
         return false;
@@ -63,18 +63,10 @@ bool TXMLStringReader::TakeRun(const TCharSet& Chars, std::string& Out, TRunStep
 
     if (Next > 0 && static_cast<unsigned char>(Data[Next - 1]) == CurrentChar) {
         // The current character is the one before Next: the run is one piece of Text.
-        const char* const From = Data + Next - 1;
-        const std::size_t Length = End - Next + 1;
-        if (Out.empty() && Length > Out.capacity()) {
-            // Built at its final size, the string gets an exact allocation; growing
-            // an empty one would round a long run up to twice the inline capacity.
-            Out = std::string(From, Length);
-        } else {
-            Out.append(From, Length);
-        }
+        Out.AppendShared(Data + Next - 1, End - Next + 1);
     } else { // before the first character, or once the text is used up
-        Out += static_cast<char>(CurrentChar);
-        Out.append(Data + Next, End - Next);
+        Out.Append(static_cast<char>(CurrentChar));
+        Out.AppendShared(Data + Next, End - Next);
     }
 
     if (End < Size) { // the run stops before the text's end: Text[End] becomes current
@@ -96,6 +88,15 @@ bool TXMLStringReader::TakeRun(const TCharSet& Chars, std::string& Out, TRunStep
         break;
     }
     return true;
+}
+
+void TXMLStringReader::TakeCurrentChar(TXMLTextCollector& Out)
+{
+    const std::size_t Next = static_cast<std::size_t>(Position - 1);
+    if (Next > 0 && static_cast<unsigned char>(Text[Next - 1]) == CurrentChar)
+        Out.AppendShared(Text.data() + Next - 1, 1);
+    else
+        Out.Append(static_cast<char>(CurrentChar));
 }
 
 // MatchText's steps on the text itself: no state object, and the reader moves

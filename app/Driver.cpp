@@ -29,10 +29,6 @@ const char* const InputFileName = "skills.xml";
 // Console lines and records are written out in pieces of about this size.
 constexpr std::size_t OutputChunkSize = 1 << 20;
 
-// The tree lives until the process ends: the system takes it back at once,
-// where a node-by-node teardown would only cost time.
-TXMLNode* KeptDocument = nullptr;
-
 // The skill list is the document's one root element, wherever it stands among
 // the declaration and processing instructions.
 const TXMLNode& FindSkillList(const TXMLNode& Document)
@@ -45,7 +41,7 @@ const TXMLNode& FindSkillList(const TXMLNode& Document)
 
 void WriteSkills(const TXMLNode& SkillList, TSkillFileWriter& Files, TConsole& Console)
 {
-    std::string Name;
+    TXMLText Name;
     std::string Line; // reused, so a skill's line costs no allocation
     for (const TXMLNode* Skill : SkillList.Children) {
         if (Skill->NodeType != ntElement)
@@ -56,7 +52,7 @@ void WriteSkills(const TXMLNode& SkillList, TSkillFileWriter& Files, TConsole& C
         Files.Add(Useable, Name);
         char Number[8];
         const auto Digits = std::to_chars(Number, Number + sizeof Number, Useable);
-        Line.assign(Name).append(" (Useable: ").append(Number, Digits.ptr);
+        Line.assign(Name.data(), Name.size()).append(" (Useable: ").append(Number, Digits.ptr);
         Console.WriteLine(Line);
         if (Files.PendingSize() >= OutputChunkSize || Console.PendingSize() >= OutputChunkSize) {
             Files.Commit(); // records first, so no line is shown before its record is stored
@@ -71,7 +67,7 @@ void Run(TConsole& Console, const TRunOptions& Options)
         Console.WriteLine(Line);
         Console.Flush();
     }
-    std::unique_ptr<TXMLNode> Document;
+    TXMLNodePtr Document;
     {
         TXMLStringReader Reader(LoadTextFile(InputFileName));
         Document = Reader.ParseDocument();
@@ -94,8 +90,6 @@ void Run(TConsole& Console, const TRunOptions& Options)
         throw;
     }
     Console.Flush();
-    delete KeptDocument;
-    KeptDocument = Document.release();
 }
 
 // Code locations are shown relative to a fixed point of the program, so that

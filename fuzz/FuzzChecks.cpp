@@ -90,7 +90,7 @@ bool IsTrimmed(std::string_view Text)
 std::string CheckNode(const TXMLNode& Node, int Depth)
 {
     const std::string Where = std::string(XMLNodeTypeNames[Node.NodeType < 5 ? Node.NodeType : 0]) +
-                              " \"" + Node.Name + "\" at depth " + std::to_string(Depth) + ": ";
+                              " \"" + Node.Name.str() + "\" at depth " + std::to_string(Depth) + ": ";
     if (Depth > MaxElementDepth + 1)
         return Where + "deeper than the nesting limit";
     bool SeenNonAttribute = false;
@@ -148,7 +148,7 @@ std::string CheckNode(const TXMLNode& Node, int Depth)
     case ntProcessingInstruction:
         if (!IsName(Node.Name) || Node.Name == "xml")
             return Where + "invalid target";
-        if (Node.Value.find("?>") != std::string::npos)
+        if (std::string_view(Node.Value).find("?>") != std::string_view::npos)
             return Where + "data holds its terminator";
         break;
     case ntXMLDeclaration:
@@ -342,7 +342,7 @@ bool WriteFile(const char* FileName, std::string_view Bytes)
 std::string CheckReaderInput(std::string_view Bytes)
 {
     TXMLStringReader Reader{std::string(Bytes)};
-    std::unique_ptr<TXMLNode> Document;
+    TXMLNodePtr Document;
     try {
         Document = Reader.ParseDocument();
     } catch (const Exception& Error) {

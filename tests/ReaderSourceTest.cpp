@@ -51,7 +51,7 @@ public:
 
 void Dump(const TXMLNode& Node, std::string& Out)
 {
-    Out += std::to_string(Node.NodeType) + "[" + Node.Name + "=" + Node.Value + "](";
+    Out += std::to_string(Node.NodeType) + "[" + Node.Name.str() + "=" + Node.Value.str() + "](";
     for (const TXMLNode* Child : Node.Children)
         Dump(*Child, Out);
     Out += ")";
@@ -62,7 +62,7 @@ std::string Outcome(TXMLReader& Reader, std::int64_t (*Position)(TXMLReader&))
 {
     std::string Out;
     try {
-        const std::unique_ptr<TXMLNode> Document = Reader.ParseDocument();
+        const TXMLNodePtr Document = Reader.ParseDocument();
         Dump(*Document, Out);
     } catch (const Exception& Error) {
         Out = std::string("error: ") + Error.Message();
@@ -143,7 +143,9 @@ TEST(ReaderSource, HooksMatchTheirDefaults)
                     Fast.NextChar();
                     Plain.NextChar();
                 }
-                std::string FastOut = "x", PlainOut = "x";
+                TXMLTextCollector FastOut, PlainOut;
+                FastOut.Append('x');
+                PlainOut.Append('x');
                 std::string FastResult, PlainResult;
                 try {
                     FastResult = Fast.TakeRun(Set, FastOut, Step) ? "true" : "false";
@@ -156,7 +158,7 @@ TEST(ReaderSource, HooksMatchTheirDefaults)
                     PlainResult = Error.Message();
                 }
                 EXPECT_EQ(FastResult, PlainResult) << Start;
-                EXPECT_EQ(FastOut, PlainOut) << Start;
+                EXPECT_EQ(FastOut.View(), PlainOut.View()) << Start;
                 EXPECT_EQ(Fast.CurrentChar, Plain.CurrentChar) << Start;
                 EXPECT_EQ(StringPosition(Fast), PlainPosition(Plain)) << Start;
             }

@@ -126,9 +126,10 @@ TEST(XMLGrammar, DirectCallsLeaveTheirAlternativesUntouched)
 
     // ParseAttValue appends to what the variable holds already.
     TStartedReader Value("'b'>");
-    std::string Text = "a";
+    TXMLTextCollector Text;
+    Text.Append('a');
     EXPECT_TRUE(Value.ParseAttValue(Text));
-    EXPECT_EQ(Text, "ab");
+    EXPECT_EQ(Text.View(), "ab");
     EXPECT_EQ(Value.CurrentChar, '>');
 }
 

@@ -1,4 +1,5 @@
 #include "Exception.h"
+#include "XMLDocumentStore.h"
 #include "XMLNode.h"
 #include "XMLTreeText.h"
 
@@ -13,35 +14,22 @@ using namespace std::string_literals;
 
 namespace {
 
-std::unique_ptr<TXMLNode> MakeNode(TXMLNodeType Type, std::string Name, std::string Value = "")
+// Keeps the texts of the nodes these tests make: a node owns no text of its own.
+TXMLDocumentStore Texts;
+
+std::unique_ptr<TXMLNode> MakeNode(TXMLNodeType Type, std::string_view Name, std::string_view Value = "")
 {
     auto Node = std::make_unique<TXMLNode>();
     Node->NodeType = Type;
-    Node->Name = std::move(Name);
-    Node->Value = std::move(Value);
+    Node->Name = Texts.Copy(Name);
+    Node->Value = Texts.Copy(Value);
     return Node;
 }
 
 // Adds a child and gives it back for inspection; the parent owns it.
-TXMLNode* Add(TXMLNode& Parent, TXMLNodeType Type, std::string Name, std::string Value = "")
+TXMLNode* Add(TXMLNode& Parent, TXMLNodeType Type, std::string_view Name, std::string_view Value = "")
 {
-    auto Node = MakeNode(Type, std::move(Name), std::move(Value));
-    TXMLNode* Raw = Node.get();
-    Parent.AddChild(std::move(Node));
-    return Raw;
-}
-
-// Records the order in which nodes are destroyed.
-std::vector<std::string> DestroyedNames;
-
-struct TLoggingNode : TXMLNode {
-    explicit TLoggingNode(std::string NodeName) { Name = std::move(NodeName); }
-    ~TLoggingNode() override { DestroyedNames.push_back(Name); }
-};
-
-TXMLNode* AddLogging(TXMLNode& Parent, std::string Name)
-{
-    auto Node = std::make_unique<TLoggingNode>(std::move(Name));
+    auto Node = MakeNode(Type, Name, Value);
     TXMLNode* Raw = Node.get();
     Parent.AddChild(std::move(Node));
     return Raw;
@@ -104,21 +92,25 @@ TEST(XMLNode, RemovedNodeOutlivesItsFormerParent)
     EXPECT_EQ(NodeText(*Owned), "b=\"kept\"{@c=\"1\"}");
 }
 
+// Nodes carry no virtual table, so nothing can watch them go: the sanitizer
+// run's leak checker fails this test if any node, child array or text outlives
+// the node that owns it.
 TEST(XMLNode, DestroyingTheDocumentDestroysEveryNode)
 {
-    DestroyedNames.clear();
-    {
-        TLoggingNode Document("doc");
-        TXMLNode* A = AddLogging(Document, "a");
-        AddLogging(*A, "a1");
-        TXMLNode* A2 = AddLogging(*A, "a2");
-        AddLogging(*A2, "a21");
-        AddLogging(Document, "b");
-    }
-    // Each node exactly once; the order is nobody's concern.
-    std::sort(DestroyedNames.begin(), DestroyedNames.end());
-    const std::vector<std::string> Expected = {"a", "a1", "a2", "a21", "b", "doc"};
-    EXPECT_EQ(DestroyedNames, Expected);
+    auto Document = std::make_unique<TXMLNode>();
+    TXMLNode* A = Add(*Document, ntElement, "a");
+    Add(*A, ntAttribute, "a1", "1");
+    TXMLNode* A2 = Add(*A, ntElement, "a2");
+    for (int I = 0; I < 100; ++I) // the child array grows a few times
+        Add(*A2, ntElement, "a21");
+    Add(*Document, ntElement, "b");
+    Document.reset();
+
+    TXMLStringReader Reader("<a x='&amp;'>t&amp;<b>&#65;<![CDATA[c]]></b><?p d?></a>");
+    const TXMLNodePtr Parsed = Reader.ParseDocument();
+    // A standalone node taken into a parsed document goes with the document.
+    Parsed->GetChild(0).AddChild(MakeNode(ntElement, "standalone"));
+    Add(*Parsed->GetChild(0).FindChild("standalone"), ntAttribute, "c", "1");
 }
 
 TEST(XMLNode, GetChildBounds)
@@ -168,7 +160,7 @@ TEST(XMLNode, TypedReadsOfNamedChildren)
     Add(Skill, ntAttribute, "number", "-12");
     Add(Skill, ntAttribute, "useable", "");
 
-    std::string Text = "old";
+    TXMLText Text = "old";
     Skill.ReadString("name", Text);
     EXPECT_EQ(Text, "A"); // the attribute stands before the element of the same name
     Skill.ReadString("missing", Text);
@@ -320,7 +312,7 @@ TEST(IntegerText, EveryAcceptedAndRefusedForm)
 TEST(IntegerText, ElementTextIsTrimmedButAttributeValuesAreNot)
 {
     TXMLStringReader Reader("<a v=' 7' w='7 '>\n\t7 </a>");
-    const std::unique_ptr<TXMLNode> Document = Reader.ParseDocument();
+    const TXMLNodePtr Document = Reader.ParseDocument();
     const TXMLNode& A = Document->GetChild(0);
     EXPECT_EQ(A.AsInteger(), 7);
     std::int32_t Number = 0;
@@ -333,7 +325,7 @@ TEST(IntegerText, ElementTextIsTrimmedButAttributeValuesAreNot)
 TEST(XMLNode, DocumentWithDeclarationFindsItUnderTheEmptyName)
 {
     TXMLStringReader Reader("<?xml version=\"1.0\"?><a/>");
-    const std::unique_ptr<TXMLNode> Document = Reader.ParseDocument();
+    const TXMLNodePtr Document = Reader.ParseDocument();
     ASSERT_EQ(Document->ChildCount(), 2);
     EXPECT_EQ(Document->GetChild(0).NodeType, ntXMLDeclaration);
     EXPECT_EQ(Document->FindChild(""), &Document->GetChild(0));

@@ -207,7 +207,7 @@ TEST(XMLReader, ReadName)
     for (const auto& Case : Names) {
         SCOPED_TRACE("text: " + EscapedText(Case.Text));
         TXMLStringReader Reader = ReaderOn(Case.Text, 1);
-        std::string Name = "old";
+        TXMLText Name = "old";
         EXPECT_TRUE(Reader.ReadName(Name));
         EXPECT_EQ(Name, Case.Name);
         EXPECT_EQ(Reader.CurrentChar, Case.After);
@@ -217,7 +217,7 @@ TEST(XMLReader, ReadName)
     for (const std::string& Text : {"1a"s, "-a"s, ".a"s, "\xB7"s "a", " a"s, "\0a"s}) {
         SCOPED_TRACE("text: " + EscapedText(Text));
         TXMLStringReader Reader = ReaderOn(Text, 1);
-        std::string Name = "old";
+        TXMLText Name = "old";
         EXPECT_FALSE(Reader.ReadName(Name));
         EXPECT_EQ(Name, "old");
         EXPECT_EQ(Reader.Position, 2);
@@ -226,7 +226,7 @@ TEST(XMLReader, ReadName)
     // A name's characters are consumed with Advance, so it may not run to the end.
     for (const std::string& Text : {"a"s, "abc"s, "x-1"s}) {
         TXMLStringReader Reader = ReaderOn(Text, 1);
-        std::string Name;
+        TXMLText Name;
         EXPECT_EQ(ErrorOf([&] { Reader.ReadName(Name); }), "Unexpected end of data") << Text;
     }
 }

@@ -91,7 +91,7 @@ inline std::string ParseOutcome(std::string Text)
 {
     TXMLStringReader Reader(std::move(Text));
     try {
-        const std::unique_ptr<TXMLNode> Document = Reader.ParseDocument();
+        const TXMLNodePtr Document = Reader.ParseDocument();
         if (Document->NodeType != ntDocument || !Document->Name.empty() ||
             !Document->Value.empty())
             return "#not-a-document " + NodeText(*Document);

@@ -1,0 +1,133 @@
+#include "XMLDocumentStore.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+// Each block begins with this header: a node's address rounded down to the
+// block size leads here.
+struct TXMLDocumentStore::TBlock {
+    TXMLDocumentStore* Store;
+    TBlock* Next;
+};
+
+// Each large allocation begins with this header, linked both ways so that a
+// resized one can be put back in its place.
+struct TXMLDocumentStore::TLarge {
+    TLarge* Prev;
+    TLarge* Next;
+};
+
+TXMLDocumentStore::TXMLDocumentStore(std::shared_ptr<const void> Input) : Input(std::move(Input)) {}
+
+TXMLDocumentStore::~TXMLDocumentStore()
+{
+    for (TXMLNode* Node : Adopted)
+        TXMLNodeDeleter()(Node);
+    while (Large != nullptr) {
+        TLarge* Next = Large->Next;
+        std::free(Large);
+        Large = Next;
+    }
+    while (Blocks != nullptr) {
+        TBlock* Next = Blocks->Next;
+        ::operator delete(Blocks, std::align_val_t(BlockSize));
+        Blocks = Next;
+    }
+}
+
+TXMLDocumentStore& TXMLDocumentStore::Of(const TXMLNode& Node)
+{
+    const auto Address = reinterpret_cast<std::uintptr_t>(&Node);
+    return *reinterpret_cast<const TBlock*>(Address & ~(std::uintptr_t(BlockSize) - 1))->Store;
+}
+
+TXMLNode* TXMLDocumentStore::NewNode()
+{
+    auto* Node = ::new (Allocate(sizeof(TXMLNode), alignof(TXMLNode))) TXMLNode;
+    Node->InDocument = true;
+    return Node;
+}
+
+TXMLText TXMLDocumentStore::View(std::string_view Bytes)
+{
+    if (Bytes.size() <= TXMLText::MaxShortSize)
+        return TXMLText(Bytes);
+    void* Place = Allocate(sizeof(TXMLLongText), alignof(TXMLLongText));
+    return TXMLText(new (Place) TXMLLongText{Bytes.data(), Bytes.size()});
+}
+
+TXMLText TXMLDocumentStore::Copy(std::string_view Bytes)
+{
+    if (Bytes.empty())
+        return {};
+    void* Place = IsLarge(Bytes.size()) ? AllocateLarge(Bytes.size()) : Allocate(Bytes.size(), 1);
+    std::memcpy(Place, Bytes.data(), Bytes.size());
+    return View({static_cast<const char*>(Place), Bytes.size()});
+}
+
+TXMLNode** TXMLDocumentStore::GrowChildArray(TXMLNode** Old, std::size_t Count, std::size_t Capacity)
+{
+    const std::size_t Size = Capacity * sizeof(TXMLNode*);
+    // An array grows only when it is full, so one of Count entries has room for
+    // exactly Count, and was made large if that much is large.
+    if (Old != nullptr && IsLarge(Count * sizeof(TXMLNode*)))
+        return static_cast<TXMLNode**>(ResizeLarge(Old, Size));
+    void* Place = IsLarge(Size) ? AllocateLarge(Size) : Allocate(Size, alignof(TXMLNode*));
+    if (Count > 0)
+        std::memcpy(Place, Old, Count * sizeof(TXMLNode*));
+    return static_cast<TXMLNode**>(Place);
+}
+
+void* TXMLDocumentStore::Allocate(std::size_t Size, std::size_t Alignment)
+{
+    for (;;) {
+        const auto At = (reinterpret_cast<std::uintptr_t>(Free) + Alignment - 1) & ~(Alignment - 1);
+        if (Free != nullptr && At + Size <= reinterpret_cast<std::uintptr_t>(FreeEnd)) {
+            Free = reinterpret_cast<char*>(At + Size);
+            return reinterpret_cast<void*>(At);
+        }
+        AddBlock();
+    }
+}
+
+void TXMLDocumentStore::AddBlock()
+{
+    void* Memory = ::operator new(BlockSize, std::align_val_t(BlockSize));
+    auto* Block = new (Memory) TBlock{this, Blocks};
+    Blocks = Block;
+    Free = reinterpret_cast<char*>(Block + 1);
+    FreeEnd = static_cast<char*>(Memory) + BlockSize;
+}
+
+void* TXMLDocumentStore::AllocateLarge(std::size_t Size)
+{
+    if (Size > SIZE_MAX - sizeof(TLarge))
+        throw std::bad_alloc();
+    void* Memory = std::malloc(sizeof(TLarge) + Size);
+    if (Memory == nullptr)
+        throw std::bad_alloc();
+    auto* Header = new (Memory) TLarge{nullptr, Large};
+    if (Large != nullptr)
+        Large->Prev = Header;
+    Large = Header;
+    return Header + 1;
+}
+
+void* TXMLDocumentStore::ResizeLarge(void* Data, std::size_t Size)
+{
+    if (Size > SIZE_MAX - sizeof(TLarge))
+        throw std::bad_alloc();
+    TLarge* Header = static_cast<TLarge*>(Data) - 1;
+    auto* Moved = static_cast<TLarge*>(std::realloc(Header, sizeof(TLarge) + Size));
+    if (Moved == nullptr)
+        throw std::bad_alloc(); // the old allocation stays, still linked
+    if (Moved->Prev != nullptr)
+        Moved->Prev->Next = Moved;
+    else
+        Large = Moved;
+    if (Moved->Next != nullptr)
+        Moved->Next->Prev = Moved;
+    return Moved + 1;
+}

@@ -1,0 +1,65 @@
+// The memory of one parsed document: its nodes, the texts it put together, its
+// child arrays, and the loaded input its verbatim texts point into. All of it
+// goes at once with the store, which the document node owns.
+#pragma once
+
+#include "XMLNode.h"
+#include "XMLText.h"
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class TXMLDocumentStore {
+public:
+    // Blocks are aligned to their size, so a node finds its store from its own
+    // address; 2 MiB is also the size of a huge page.
+    static constexpr std::size_t BlockSize = std::size_t(2) << 20;
+
+    // Input: whatever the verbatim texts point into, kept alive with the store.
+    explicit TXMLDocumentStore(std::shared_ptr<const void> Input = nullptr);
+    ~TXMLDocumentStore();
+    TXMLDocumentStore(const TXMLDocumentStore&) = delete;
+    TXMLDocumentStore& operator=(const TXMLDocumentStore&) = delete;
+
+    // The store a node of a parsed document lives in.
+    static TXMLDocumentStore& Of(const TXMLNode& Node);
+
+    // A new empty node in the store's blocks.
+    TXMLNode* NewNode();
+    // The document node: once set, destroying it destroys the store.
+    void SetRoot(TXMLNode* Node) { Root = Node; }
+    bool IsRoot(const TXMLNode* Node) const { return Node == Root; }
+
+    // A text whose bytes stay where they are as long as the store (the input,
+    // or another text of the store).
+    TXMLText View(std::string_view Bytes);
+    // A copy of Bytes in the store's blocks.
+    TXMLText Copy(std::string_view Bytes);
+
+    // A child array with room for Capacity entries, holding the Count entries
+    // of Old (an array the store gave before, or none).
+    TXMLNode** GrowChildArray(TXMLNode** Old, std::size_t Count, std::size_t Capacity);
+
+    // Takes a standalone node into the document: it is destroyed with the store.
+    void Adopt(TXMLNode* Node) { Adopted.push_back(Node); }
+
+private:
+    struct TBlock;
+    struct TLarge;
+
+    void* Allocate(std::size_t Size, std::size_t Alignment);
+    void AddBlock();
+    void* AllocateLarge(std::size_t Size);
+    void* ResizeLarge(void* Data, std::size_t Size);
+    static bool IsLarge(std::size_t Size) { return Size > BlockSize / 8; }
+
+    std::shared_ptr<const void> Input;
+    TXMLNode* Root = nullptr;
+    TBlock* Blocks = nullptr; // newest first
+    char* Free = nullptr;     // the unused rest of the newest block
+    char* FreeEnd = nullptr;
+    TLarge* Large = nullptr;  // big texts and child arrays, each on its own
+    std::vector<TXMLNode*> Adopted;
+};

@@ -1,0 +1,83 @@
+// The text of a node: a compact view of 8-bit characters. A parsed document has
+// millions of them, so each is twelve bytes and owns nothing.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A pointer kept in plain bytes, so that a structure holding one needs only
+// 4-byte alignment and packs without padding.
+template <typename T>
+class TPackedPointer {
+public:
+    TPackedPointer(T* Pointer = nullptr) { Set(Pointer); }
+    T* Get() const
+    {
+        T* Pointer;
+        std::memcpy(&Pointer, Bytes, sizeof Pointer);
+        return Pointer;
+    }
+    void Set(T* Pointer) { std::memcpy(Bytes, &Pointer, sizeof Pointer); }
+
+private:
+    unsigned char Bytes[sizeof(T*)];
+};
+
+// Where a text too long for a 32-bit size stands; kept by the text's owner
+// (a parsed document keeps it in its blocks).
+struct TXMLLongText {
+    const char* Data;
+    std::size_t Size;
+};
+
+// Any bytes, NUL included, with their own length. The bytes belong to someone
+// else: in a parsed document, to the loaded input (every verbatim name and value)
+// or to the document's blocks (texts that were put together).
+class TXMLText {
+public:
+    // Texts of up to 4 GiB - 2 bytes; a longer one needs a TXMLLongText.
+    static constexpr std::size_t MaxShortSize = UINT32_MAX - 1;
+
+    TXMLText() = default;
+    TXMLText(const char* Bytes, std::size_t Length);
+    TXMLText(std::string_view Text) : TXMLText(Text.data(), Text.size()) {}
+    TXMLText(const char* Text) : TXMLText(std::string_view(Text)) {}
+    TXMLText(const std::string& Text) : TXMLText(Text.data(), Text.size()) {}
+    TXMLText(std::string&&) = delete; // the bytes of a temporary would be gone
+    explicit TXMLText(const TXMLLongText* Long) : Data(Long), Size(LongSize) {}
+
+    const char* data() const { return IsLong() ? Long()->Data : static_cast<const char*>(Data.Get()); }
+    std::size_t size() const { return IsLong() ? Long()->Size : Size; }
+    bool empty() const { return Size == 0; }
+    char operator[](std::size_t Index) const { return data()[Index]; }
+    operator std::string_view() const { return {data(), size()}; }
+    std::string str() const { return std::string(data(), size()); }
+
+    friend bool operator==(const TXMLText& A, const TXMLText& B)
+    {
+        return std::string_view(A) == std::string_view(B);
+    }
+    friend std::ostream& operator<<(std::ostream& Out, const TXMLText& Text)
+    {
+        return Out << std::string_view(Text);
+    }
+
+private:
+    static constexpr std::uint32_t LongSize = UINT32_MAX; // Data is a TXMLLongText
+    bool IsLong() const { return Size == LongSize; }
+    const TXMLLongText* Long() const { return static_cast<const TXMLLongText*>(Data.Get()); }
+
+    TPackedPointer<const void> Data;
+    std::uint32_t Size = 0;
+};
+
+inline TXMLText::TXMLText(const char* Bytes, std::size_t Length)
+    : Data(Bytes), Size(static_cast<std::uint32_t>(Length))
+{
+    if (Length > MaxShortSize)
+        throw std::length_error("text too long for a short view");
+}
