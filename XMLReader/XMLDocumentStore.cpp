@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 // Each block begins with this header: a node's address rounded down to the
 // block size leads here.
@@ -17,6 +20,7 @@ struct TXMLDocumentStore::TBlock {
 struct TXMLDocumentStore::TLarge {
     TLarge* Prev;
     TLarge* Next;
+    std::size_t Size; // of what follows the header
 };
 
 TXMLDocumentStore::TXMLDocumentStore(std::shared_ptr<const void> Input) : Input(std::move(Input)) {}
@@ -85,6 +89,7 @@ void* TXMLDocumentStore::Allocate(std::size_t Size, std::size_t Alignment)
     for (;;) {
         const auto At = (reinterpret_cast<std::uintptr_t>(Free) + Alignment - 1) & ~(Alignment - 1);
         if (Free != nullptr && At + Size <= reinterpret_cast<std::uintptr_t>(FreeEnd)) {
+            Used += At + Size - reinterpret_cast<std::uintptr_t>(Free);
             Free = reinterpret_cast<char*>(At + Size);
             return reinterpret_cast<void*>(At);
         }
@@ -95,6 +100,13 @@ void* TXMLDocumentStore::Allocate(std::size_t Size, std::size_t Alignment)
 void TXMLDocumentStore::AddBlock()
 {
     void* Memory = ::operator new(BlockSize, std::align_val_t(BlockSize));
+#ifdef MADV_HUGEPAGE
+    // A document that fills a block is a big one: from its second block on, one
+    // page fault per block instead of 512 where the system offers huge pages on
+    // request. Only advice: nothing changes where it is not followed.
+    if (Blocks != nullptr)
+        (void)::madvise(Memory, BlockSize, MADV_HUGEPAGE);
+#endif
     auto* Block = new (Memory) TBlock{this, Blocks};
     Blocks = Block;
     Free = reinterpret_cast<char*>(Block + 1);
@@ -108,7 +120,8 @@ void* TXMLDocumentStore::AllocateLarge(std::size_t Size)
     void* Memory = std::malloc(sizeof(TLarge) + Size);
     if (Memory == nullptr)
         throw std::bad_alloc();
-    auto* Header = new (Memory) TLarge{nullptr, Large};
+    auto* Header = new (Memory) TLarge{nullptr, Large, Size};
+    Used += Size;
     if (Large != nullptr)
         Large->Prev = Header;
     Large = Header;
@@ -129,5 +142,7 @@ void* TXMLDocumentStore::ResizeLarge(void* Data, std::size_t Size)
         Large = Moved;
     if (Moved->Next != nullptr)
         Moved->Next->Prev = Moved;
+    Used += Size - Moved->Size;
+    Moved->Size = Size;
     return Moved + 1;
 }

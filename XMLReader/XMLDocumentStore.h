@@ -42,6 +42,9 @@ public:
     // of Old (an array the store gave before, or none).
     TXMLNode** GrowChildArray(TXMLNode** Old, std::size_t Count, std::size_t Capacity);
 
+    // Bytes handed out for nodes, texts and child arrays (grown arrays included).
+    std::size_t BytesUsed() const { return Used; }
+
     // Takes a standalone node into the document: it is destroyed with the store.
     void Adopt(TXMLNode* Node) { Adopted.push_back(Node); }
 
@@ -62,4 +65,5 @@ private:
     char* FreeEnd = nullptr;
     TLarge* Large = nullptr;  // big texts and child arrays, each on its own
     std::vector<TXMLNode*> Adopted;
+    std::size_t Used = 0;
 };

@@ -27,7 +27,7 @@ const char* const Banner[] = {
 const char* const InputFileName = "skills.xml";
 
 // Console lines and records are written out in pieces of about this size.
-constexpr std::size_t OutputChunkSize = 1 << 20;
+constexpr std::size_t OutputChunkSize = 64 << 10;
 
 // The skill list is the document's one root element, wherever it stands among
 // the declaration and processing instructions.

@@ -58,10 +58,19 @@ void Label(benchmark::State& State, const std::string& Text)
 void Mkskills(benchmark::State& State)
 {
     const std::string& Text = Document(State.range(0), State.range(1));
+    {
+        // The tree's own memory (nodes, child arrays, texts put together), not the input.
+        TXMLStringReader Reader(Text);
+        const TXMLNodePtr Tree = Reader.ParseDocument();
+        const TXMLNode* Root = Tree->FindChild("skills");
+        const int Skills = Root != nullptr && Root->ChildCount() > 0 ? Root->ChildCount() : 1;
+        State.counters["tree_bytes_per_skill"] =
+            static_cast<double>(TXMLDocumentStore::Of(*Tree).BytesUsed()) / Skills;
+    }
     for (auto _ : State) {
         // The reader takes its text by value; the copy stands for reading the file.
         TXMLStringReader Reader(Text);
-        std::unique_ptr<TXMLNode> Tree = Reader.ParseDocument();
+        TXMLNodePtr Tree = Reader.ParseDocument();
         benchmark::DoNotOptimize(Tree.get());
     }
     Label(State, Text);
@@ -205,7 +214,7 @@ void Extremes(benchmark::State& State)
         Text = ExtremeDocument(State.range(0), State.range(1));
     for (auto _ : State) {
         TXMLStringReader Reader(Text);
-        std::unique_ptr<TXMLNode> Tree = Reader.ParseDocument();
+        TXMLNodePtr Tree = Reader.ParseDocument();
         benchmark::DoNotOptimize(Tree.get());
     }
     State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations()) *
