@@ -1,0 +1,114 @@
+// The edges of the compact tree: texts that are views into the input or copies
+// in the document's blocks, element text joined across child elements, and
+// documents that own their memory.
+#include "XMLDocumentStore.h"
+#include "XMLReader.h"
+#include "XMLTreeText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace std::string_literals;
+
+namespace {
+
+// Whether Text's bytes stand inside Input.
+bool PointsInto(const TXMLText& Text, std::string_view Input)
+{
+    return !Text.empty() && Text.data() >= Input.data() && Text.data() + Text.size() <= Input.data() + Input.size();
+}
+
+} // namespace
+
+TEST(XMLText, JoinedAndTrimmedValues)
+{
+    CheckDocuments({
+        // Element text over several runs around child elements, trimmed as a whole.
+        {"<a> x <b/> y </a>", "a=\"x  y\"{b}"},
+        {"<a>\n  <b/>\n  <c/>\n</a>", "a{b c}"},
+        {"<a>\n <b/>x<c/> </a>", "a=\"x\"{b c}"},
+        {"<a>x<b/>\n</a>", "a=\"x\"{b}"},
+        {"<a> <b>in</b> out<!-- c --> too <?p d?></a>", "a=\"out too\"{b=\"in\" ?p=\"d\"}"},
+        // Verbatim runs mixed with references and CDATA sections, in values and text.
+        {"<a v='x&amp;y&#65;z'/>\n", "a{@v=\"x&yAz\"}"},
+        {"<a>&#32; x&lt;<![CDATA[ <y> ]]>&#9;</a>", "a=\"x< <y>\""},
+        {"<a><![CDATA[ ]]>&#10;<b/>&#32;</a>", "a{b}"},
+        {"<a>p<![CDATA[q]]>r<b/>s&amp;t</a>", "a=\"pqrs&t\"{b}"},
+        // NUL bytes and empty texts.
+        {"<a v='&#0;' w=''>&#0;</a>", "a=\"\\0\"{@v=\"\\0\" @w=\"\"}"},
+        {"<a v='x\0y'/>\n"s, "a{@v=\"x\\0y\"}"},
+        {"<a>x\0y</a>"s, "! No ending tag for a"},
+        {"<a><?p?></a>", "a{?p=\"\"}"},
+    });
+}
+
+TEST(XMLText, VerbatimTextsPointIntoTheInput)
+{
+    TXMLStringReader Reader("<r a='plain' b='x&amp;y'>\n  <s>text</s>\n  <t>a&lt;b</t> <?p data?></r>");
+    const TXMLNodePtr Document = Reader.ParseDocument();
+    const TXMLNode& R = Document->GetChild(0);
+    EXPECT_TRUE(PointsInto(R.Name, Reader.Text));
+    EXPECT_TRUE(PointsInto(R.GetChild(0).Value, Reader.Text));
+    EXPECT_FALSE(PointsInto(R.GetChild(1).Value, Reader.Text)); // put together: a copy
+    EXPECT_EQ(R.GetChild(1).Value, "x&y");
+    EXPECT_TRUE(PointsInto(R.GetChild(2).Value, Reader.Text));
+    EXPECT_EQ(R.GetChild(3).Value, "a<b");
+    EXPECT_TRUE(PointsInto(R.GetChild(4).Value, Reader.Text));
+    EXPECT_TRUE(R.Value.empty()); // white space around child elements only
+}
+
+TEST(XMLText, ValueOfTensOfMiB)
+{
+    const std::string Big(24 << 20, 'v');
+    TXMLStringReader Reader("<a v='" + Big + "'>" + Big + "&amp;</a>");
+    const TXMLNodePtr Document = Reader.ParseDocument();
+    const TXMLNode& A = Document->GetChild(0);
+    EXPECT_TRUE(A.GetChild(0).Value == Big);
+    ASSERT_EQ(A.Value.size(), Big.size() + 1);
+    EXPECT_TRUE(std::string_view(A.Value).starts_with(Big));
+    EXPECT_EQ(A.Value[Big.size()], '&');
+}
+
+TEST(XMLText, LongerThanAShortView)
+{
+    // Only the view is made: its bytes are never read.
+    TXMLDocumentStore Store;
+    const char* const Somewhere = "x";
+    const std::size_t Huge = std::size_t(5) << 30;
+    const TXMLText Long = Store.View({Somewhere, Huge});
+    EXPECT_EQ(Long.size(), Huge);
+    EXPECT_EQ(Long.data(), Somewhere);
+    EXPECT_THROW(TXMLText(Somewhere, Huge), std::length_error);
+}
+
+TEST(XMLDocument, HalfBuiltElementGoesWithTheError)
+{
+    // The inner element is removed and destroyed when its end tag is missing;
+    // the sanitizer run checks that nothing of it is used or leaked.
+    TXMLStringReader Reader("<a><b x='1'>text<c/>");
+    EXPECT_EQ(ErrorOf([&] { Reader.ParseDocument(); }), "No ending tag for b");
+
+    TStartedReader Direct("<b x='1'><c y='2'/>");
+    TXMLNode Parent;
+    EXPECT_EQ(ErrorOf([&] { Direct.ParseElement(Parent); }), "No ending tag for b");
+    EXPECT_EQ(Parent.ChildCount(), 0);
+}
+
+TEST(XMLDocument, DocumentsOneAfterAnother)
+{
+    TXMLStringReader Reader("<a x='1'>t</a>");
+    TXMLNodePtr First = Reader.ParseDocument();
+    TXMLStringReader Other("<b y='&amp;'/>");
+    TXMLNodePtr Second = Other.ParseDocument();
+    EXPECT_NE(&TXMLDocumentStore::Of(*First), &TXMLDocumentStore::Of(*Second));
+    First.reset(); // the second document stands on its own
+    EXPECT_EQ(ChildrenText(*Second), "b{@y=\"&\"}");
+
+    TXMLNodePtr Third;
+    {
+        TXMLStringReader Gone("<c z='v'>w</c>");
+        Third = Gone.ParseDocument();
+    } // the reader is gone; the document keeps its text
+    EXPECT_EQ(ChildrenText(*Third), "c=\"w\"{@z=\"v\"}");
+}
