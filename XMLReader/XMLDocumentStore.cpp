@@ -8,11 +8,12 @@
 #include <sys/mman.h>
 #endif
 
-// Each block begins with this header: a node's address rounded down to the
-// block size leads here.
-struct TXMLDocumentStore::TBlock {
+// Each segment begins with this header: a node's address rounded down to the
+// segment size leads here. Next and Size are set in a block's first segment.
+struct TXMLDocumentStore::TSegment {
     TXMLDocumentStore* Store;
-    TBlock* Next;
+    TSegment* Next;
+    std::size_t Size;
 };
 
 // Each large allocation begins with this header, linked both ways so that a
@@ -35,8 +36,8 @@ TXMLDocumentStore::~TXMLDocumentStore()
         Large = Next;
     }
     while (Blocks != nullptr) {
-        TBlock* Next = Blocks->Next;
-        ::operator delete(Blocks, std::align_val_t(BlockSize));
+        TSegment* Next = Blocks->Next;
+        ::operator delete(Blocks, std::align_val_t(Blocks->Size));
         Blocks = Next;
     }
 }
@@ -44,7 +45,7 @@ TXMLDocumentStore::~TXMLDocumentStore()
 TXMLDocumentStore& TXMLDocumentStore::Of(const TXMLNode& Node)
 {
     const auto Address = reinterpret_cast<std::uintptr_t>(&Node);
-    return *reinterpret_cast<const TBlock*>(Address & ~(std::uintptr_t(BlockSize) - 1))->Store;
+    return *reinterpret_cast<const TSegment*>(Address & ~(std::uintptr_t(SegmentSize) - 1))->Store;
 }
 
 TXMLNode* TXMLDocumentStore::NewNode()
@@ -88,29 +89,34 @@ void* TXMLDocumentStore::Allocate(std::size_t Size, std::size_t Alignment)
 {
     for (;;) {
         const auto At = (reinterpret_cast<std::uintptr_t>(Free) + Alignment - 1) & ~(Alignment - 1);
-        if (Free != nullptr && At + Size <= reinterpret_cast<std::uintptr_t>(FreeEnd)) {
+        if (Free != nullptr && At + Size <= reinterpret_cast<std::uintptr_t>(SegmentEnd)) {
             Used += At + Size - reinterpret_cast<std::uintptr_t>(Free);
             Free = reinterpret_cast<char*>(At + Size);
             return reinterpret_cast<void*>(At);
         }
-        AddBlock();
+        if (SegmentEnd != BlockEnd) { // on to the block's next segment
+            Free = reinterpret_cast<char*>(::new (SegmentEnd) TSegment{this, nullptr, 0} + 1);
+            SegmentEnd += SegmentSize;
+        } else {
+            AddBlock();
+        }
     }
 }
 
 void TXMLDocumentStore::AddBlock()
 {
-    void* Memory = ::operator new(BlockSize, std::align_val_t(BlockSize));
+    const std::size_t Size = Blocks == nullptr ? SegmentSize : BigBlockSize;
+    void* Memory = ::operator new(Size, std::align_val_t(Size));
 #ifdef MADV_HUGEPAGE
-    // A document that fills a block is a big one: from its second block on, one
-    // page fault per block instead of 512 where the system offers huge pages on
-    // request. Only advice: nothing changes where it is not followed.
-    if (Blocks != nullptr)
-        (void)::madvise(Memory, BlockSize, MADV_HUGEPAGE);
+    // One page fault per big block instead of 512 where the system offers huge
+    // pages on request. Only advice: nothing changes where it is not followed.
+    if (Size == BigBlockSize)
+        (void)::madvise(Memory, Size, MADV_HUGEPAGE);
 #endif
-    auto* Block = new (Memory) TBlock{this, Blocks};
-    Blocks = Block;
-    Free = reinterpret_cast<char*>(Block + 1);
-    FreeEnd = static_cast<char*>(Memory) + BlockSize;
+    Blocks = ::new (Memory) TSegment{this, Blocks, Size};
+    Free = reinterpret_cast<char*>(Blocks + 1);
+    SegmentEnd = static_cast<char*>(Memory) + SegmentSize;
+    BlockEnd = static_cast<char*>(Memory) + Size;
 }
 
 void* TXMLDocumentStore::AllocateLarge(std::size_t Size)

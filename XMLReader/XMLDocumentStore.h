@@ -13,9 +13,12 @@
 
 class TXMLDocumentStore {
 public:
-    // Blocks are aligned to their size, so a node finds its store from its own
-    // address; 2 MiB is also the size of a huge page.
-    static constexpr std::size_t BlockSize = std::size_t(2) << 20;
+    // Blocks are made of segments aligned to their size, each beginning with a
+    // header that names the store, so a node finds its store from its own
+    // address. A document's first block is one segment, so that a small one
+    // costs little; the next are of 2 MiB, the size of a huge page.
+    static constexpr std::size_t SegmentSize = std::size_t(16) << 10;
+    static constexpr std::size_t BigBlockSize = std::size_t(2) << 20;
 
     // Input: whatever the verbatim texts point into, kept alive with the store.
     explicit TXMLDocumentStore(std::shared_ptr<const void> Input = nullptr);
@@ -49,20 +52,21 @@ public:
     void Adopt(TXMLNode* Node) { Adopted.push_back(Node); }
 
 private:
-    struct TBlock;
+    struct TSegment;
     struct TLarge;
 
     void* Allocate(std::size_t Size, std::size_t Alignment);
     void AddBlock();
     void* AllocateLarge(std::size_t Size);
     void* ResizeLarge(void* Data, std::size_t Size);
-    static bool IsLarge(std::size_t Size) { return Size > BlockSize / 8; }
+    static bool IsLarge(std::size_t Size) { return Size > SegmentSize / 8; }
 
     std::shared_ptr<const void> Input;
     TXMLNode* Root = nullptr;
-    TBlock* Blocks = nullptr; // newest first
-    char* Free = nullptr;     // the unused rest of the newest block
-    char* FreeEnd = nullptr;
+    TSegment* Blocks = nullptr; // each block's first segment, newest first
+    char* Free = nullptr;       // the unused rest of the current segment
+    char* SegmentEnd = nullptr;
+    char* BlockEnd = nullptr;
     TLarge* Large = nullptr;  // big texts and child arrays, each on its own
     std::vector<TXMLNode*> Adopted;
     std::size_t Used = 0;
