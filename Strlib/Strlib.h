@@ -2,13 +2,41 @@
 // one character, NUL included; counts are in characters.
 #pragma once
 
-#include <bitset>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// A set of byte values.
-using TCharSet = std::bitset<256>;
+// A set of byte values, kept as a table so that a test is one load: the reader
+// tests every character of a document against one.
+class TCharSet {
+public:
+    bool operator[](std::size_t C) const { return Has[C]; }
+    TCharSet& set(std::size_t C)
+    {
+        Has[C] = true;
+        return *this;
+    }
+    TCharSet operator~() const
+    {
+        TCharSet Result;
+        for (std::size_t C = 0; C < Has.size(); ++C)
+            Result.Has[C] = !Has[C];
+        return Result;
+    }
+    TCharSet operator|(const TCharSet& Other) const
+    {
+        TCharSet Result;
+        for (std::size_t C = 0; C < Has.size(); ++C)
+            Result.Has[C] = Has[C] || Other.Has[C];
+        return Result;
+    }
+    bool operator==(const TCharSet&) const = default;
+
+private:
+    std::array<bool, 256> Has{};
+};
 
 // The set holding exactly the bytes of Chars.
 TCharSet MakeCharSet(std::string_view Chars);
