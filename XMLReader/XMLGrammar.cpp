@@ -1,6 +1,7 @@
 // The document, the prolog and Misc loops, elements, attributes, content,
 // character data and end tags.
 #include "Exception.h"
+#include "XMLMessages.h"
 #include "XMLReader.h"
 
 namespace {
@@ -67,7 +68,7 @@ TXMLNodePtr TXMLReader::ParseDocument()
     TXMLNodePtr Document = NewNode(ntDocument);
     ParseProlog(*Document);
     if (!ParseElement(*Document))
-        RaiseError("Missing element");
+        RaiseError(XMLMessage::MissingElement);
     while (ParseMisc(*Document)) {
     }
     DocumentStore->SetRoot(Document.get());
@@ -105,42 +106,46 @@ bool TXMLReader::ParseElement(TXMLNode& Parent)
         }
     }
     if (ElementDepth >= MaxElementDepth)
-        RaiseError("Elements nested too deeply");
+        RaiseError(XMLMessage::NestedTooDeeply);
 
     // The element joins its parent at once; on any error below it is taken out
     // and destroyed with everything appended to it.
     TXMLNodePtr Owned = NewNode(ntElement);
     TXMLNode* Element = Owned.get();
     Parent.AddChild(std::move(Owned));
-    ++ElementDepth;
+    Element->Name = Name;
     try {
-        Element->Name = Name;
-        do {
-            SkipWhitespace();
-        } while (ParseAttribute(*Element));
-
-        if (CurrentChar == '/') {
-            Advance();
-            if (CurrentChar != '>')
-                RaiseError("Tag not terminated properly");
-            NextChar(); // an empty-element tag may end the text
-        } else if (CurrentChar == '>') {
-            Advance();
-            ParseContent(*Element);
-            Element->Value = Store().View(TrimSetView(Element->Value, WhitespaceChars));
-            if (!ParseETag(*Element))
-                RaiseError("No ending tag for " + Element->Name.str());
-        } else {
-            RaiseError("Tag not terminated properly");
-        }
+        const TScopedValue<int> Depth(ElementDepth, ElementDepth + 1);
+        ParseElementRest(*Element);
     } catch (...) {
-        --ElementDepth;
         Parent.RemoveChild(Element);
         TXMLNodeDeleter()(Element);
         throw;
     }
-    --ElementDepth;
     return true;
+}
+
+// The attributes and what follows them: "/>", or ">", the content and the end tag.
+void TXMLReader::ParseElementRest(TXMLNode& Element)
+{
+    do {
+        SkipWhitespace();
+    } while (ParseAttribute(Element));
+
+    if (CurrentChar == '/') {
+        Advance();
+        if (CurrentChar != '>')
+            RaiseError(XMLMessage::TagNotTerminated);
+        NextChar(); // an empty-element tag may end the text
+    } else if (CurrentChar == '>') {
+        Advance();
+        ParseContent(Element);
+        Element.Value = Store().View(TrimSetView(Element.Value, WhitespaceChars));
+        if (!ParseETag(Element))
+            RaiseError(XMLMessage::NoEndingTag.With(Element.Name));
+    } else {
+        RaiseError(XMLMessage::TagNotTerminated);
+    }
 }
 
 bool TXMLReader::ParseAttribute(TXMLNode& Element)
@@ -149,10 +154,10 @@ bool TXMLReader::ParseAttribute(TXMLNode& Element)
     if (!ReadName(Name))
         return false;
     if (!ParseEq())
-        RaiseError("Equals sign missing in attribute");
+        RaiseError(XMLMessage::EqualsMissing);
     TXMLTextCollector Value;
     if (!ParseAttValue(Value))
-        RaiseError("Attribute \"" + Name.str() + "\" missing value");
+        RaiseError(XMLMessage::AttributeWithoutValue.With(Name));
     TXMLNodePtr Attribute = NewNode(ntAttribute);
     Attribute->Name = Name;
     Attribute->Value = Value.Keep(Store());
@@ -183,7 +188,7 @@ bool TXMLReader::ParseAttValue(TXMLTextCollector& Value)
         if (CurrentChar == Quote)
             break;
         if (CurrentChar == '<')
-            RaiseError("Invalid character \"<\" in attribute value");
+            RaiseError(XMLMessage::LessThanInValue);
         Value.Append(ParseReference()); // "&"
     }
     Advance();
@@ -219,7 +224,7 @@ bool TXMLReader::ParseCharData(TXMLNode& Element)
     TXMLTextCollector Run;
     TakeRun(CharDataChars, Run, TRunStep::NextChar);
     if (Run.View().find("]]>") != std::string_view::npos)
-        RaiseError("Character data cannot contain \"]]>\"");
+        RaiseError(XMLMessage::CDATAEndInText);
     if (Run.empty())
         return false;
     AppendText(Element, Run);
@@ -234,11 +239,10 @@ bool TXMLReader::ParseETag(TXMLNode& Element)
     if (!ReadName(Name))
         return false;
     if (!(Name == Element.Name))
-        RaiseError("End tag name \"" + Name.str() + "\" does not match start tag name \"" +
-                   Element.Name.str() + "\"");
+        RaiseError(XMLMessage::EndTagMismatch(Name, Element.Name));
     SkipWhitespace();
     if (CurrentChar != '>')
-        RaiseError("End tag missing \">\"");
+        RaiseError(XMLMessage::EndTagNotClosed);
     NextChar(); // an end tag may end the text
     return true;
 }

@@ -1,5 +1,6 @@
 // The XML declaration, the refused document type, comments and processing instructions.
 #include "Exception.h"
+#include "XMLMessages.h"
 #include "XMLReader.h"
 
 // Pseudo-attributes are read as element attributes and not validated.
@@ -13,14 +14,14 @@ void TXMLReader::ParseXMLDecl(TXMLNode& Document)
     } while (ParseAttribute(*Declaration));
     SkipWhitespace();
     if (!MatchText("?>"))
-        RaiseError("XML declaration not terminated with \"?>\"");
+        RaiseError(XMLMessage::DeclarationNotClosed);
     Document.AddChild(std::move(Declaration));
 }
 
 void TXMLReader::ParseDocTypeDecl()
 {
     if (MatchText("<!DOCTYPE"))
-        RaiseError("DocTypeDecl parsing not yet implemented");
+        RaiseError(XMLMessage::DocTypeRefused);
 }
 
 // A comment leaves nothing in the tree. One that runs to the end of the text
@@ -30,7 +31,7 @@ bool TXMLReader::ParseComment()
     if (!MatchText("<!--"))
         return false;
     if (ScanToTerminator("-->").View().ends_with("--->"))
-        RaiseError("Comments cannot end in \"--->\"");
+        RaiseError(XMLMessage::CommentEnd);
     return true;
 }
 
@@ -40,15 +41,15 @@ bool TXMLReader::ParsePI(TXMLNode& Node)
         return false;
     TXMLText Target;
     if (!ReadName(Target))
-        RaiseError("Processing instruction does not contain valid name");
+        RaiseError(XMLMessage::PITargetInvalid);
     if (Target == "xml")
-        RaiseError("Processing instruction cannot have the reserved name \"xml\"");
+        RaiseError(XMLMessage::PITargetReserved);
     TXMLNodePtr Instruction = NewNode(ntProcessingInstruction);
     Instruction->Name = Target;
     SkipWhitespace();
     TXMLTextCollector Data = ScanToTerminator("?>");
     if (!Data.View().ends_with("?>"))
-        RaiseError("Unterminated processing instruction");
+        RaiseError(XMLMessage::PINotClosed);
     Data.DropLast(2);
     Instruction->Value = Data.Keep(Store());
     Node.AddChild(std::move(Instruction));

@@ -1,6 +1,7 @@
 #include "XMLNode.h"
 
 #include "Exception.h"
+#include "XMLMessages.h"
 
 #include "XMLDocumentStore.h"
 
@@ -163,7 +164,7 @@ std::int32_t TXMLNode::RemoveChild(const TXMLNode* Node)
 TXMLNode& TXMLNode::GetChild(std::int32_t Index) const
 {
     if (Index < 0 || Index >= ChildCount())
-        throw Exception("List index out of bounds (" + std::to_string(Index) + ")");
+        throw Exception(XMLMessage::IndexOutOfBounds.With(std::to_string(Index)));
     return *Children[static_cast<std::size_t>(Index)];
 }
 
@@ -184,7 +185,7 @@ std::int32_t TXMLNode::AsInteger() const
 {
     std::int32_t Result = 0;
     if (!TryTextToInteger(Value, Result))
-        throw Exception("Node \"" + Name.str() + "\" does not contain a valid integer");
+        throw Exception(XMLMessage::NotAnInteger.With(Name));
     return Result;
 }
 

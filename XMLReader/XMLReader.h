@@ -94,7 +94,7 @@ public:
 
     // Scanning primitives.
     void Advance();
-    [[noreturn]] void RaiseError(const std::string& Message);
+    [[noreturn]] void RaiseError(std::string_view Message);
     bool MatchText(std::string_view Literal);
     bool SkipWhitespace();
     bool ReadName(TXMLText& Name);
@@ -141,6 +141,8 @@ private:
     // Collects characters from the current one up to and including Terminator,
     // or to the end of the text.
     TXMLTextCollector ScanToTerminator(std::string_view Terminator);
+
+    void ParseElementRest(TXMLNode& Element);
 
     TXMLDocumentStore* CurrentStore = nullptr;
     std::unique_ptr<TXMLDocumentStore> OwnStore;

@@ -1,5 +1,6 @@
 // CDATA sections and entity and character references.
 #include "Exception.h"
+#include "XMLMessages.h"
 #include "XMLReader.h"
 
 namespace {
@@ -65,10 +66,10 @@ char TXMLReader::ParseReference()
     if (Reference.starts_with("#")) {
         std::int32_t Number = 0;
         if (!TryCharCode(Reference, Number))
-            RaiseError("Invalid integer in reference &" + std::string(Reference) + ";");
+            RaiseError(XMLMessage::InvalidReference.With(Reference));
         Result = static_cast<char>(static_cast<std::uint8_t>(Number & 0xFF)); // the low 8 bits
     } else if (!TryEntityChar(Reference, Result)) {
-        RaiseError("Unrecognized reference");
+        RaiseError(XMLMessage::UnknownReference);
     }
     Advance(); // past the ";"
     return Result;

@@ -1,5 +1,6 @@
 // The character sets and the scanning primitives every production is built on.
 #include "Exception.h"
+#include "XMLMessages.h"
 #include "XMLReader.h"
 
 namespace {
@@ -68,13 +69,13 @@ void TXMLTextCollector::DropLast(std::size_t Count)
 void TXMLReader::Advance()
 {
     if (AtEnd())
-        RaiseError("Unexpected end of data");
+        RaiseError(XMLMessage::UnexpectedEnd);
     NextChar();
 }
 
-void TXMLReader::RaiseError(const std::string& Message)
+void TXMLReader::RaiseError(std::string_view Message)
 {
-    throw Exception(Message);
+    throw Exception(std::string(Message));
 }
 
 // Consumes Literal when the text continues with it. The match is reported early

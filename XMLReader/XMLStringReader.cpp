@@ -1,4 +1,5 @@
 #include "Exception.h"
+#include "XMLMessages.h"
 #include "XMLReader.h"
 
 #include <typeinfo>
@@ -33,7 +34,7 @@ void TXMLStringReader::RestoreState(TXMLReaderState* State)
                             ? static_cast<const TXMLStringReaderState*>(State)
                             : dynamic_cast<const TXMLStringReaderState*>(State);
     if (Saved == nullptr)
-        throw Exception("Invalid reader state");
+        throw Exception(std::string(XMLMessage::InvalidReaderState));
     Position = Saved->Position;
     CurrentChar = Saved->CurrentChar;
 }
@@ -80,7 +81,7 @@ bool TXMLStringReader::TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TR
     Position = static_cast<std::int64_t>(Size) + 1;
     switch (Step) {
     case TRunStep::Advance:
-        RaiseError("Unexpected end of data"); // consuming the last character
+        RaiseError(XMLMessage::UnexpectedEnd); // consuming the last character
     case TRunStep::NextChar:
         CurrentChar = 0; // used up
         return false;
