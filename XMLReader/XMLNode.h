@@ -2,6 +2,7 @@
 // declaration of a parsed document is a TXMLNode; an element's text is its Value.
 #pragma once
 
+#include "IntegerText.h"
 #include "XMLText.h"
 
 #include <cstdint>
@@ -19,11 +20,6 @@ enum TXMLNodeType : std::uint8_t {
 };
 
 extern const char* const XMLNodeTypeNames[5];
-
-// Integer text to a 32-bit signed integer: leading spaces, then a signed decimal
-// or a "$", "x", "X", "0x", "0X" prefixed hexadecimal number, and nothing after it.
-// The text ends at its first NUL. Returns false, leaving Value alone, on any other text.
-bool TryTextToInteger(std::string_view Text, std::int32_t& Value);
 
 class TXMLNode;
 class TXMLDocumentStore;
