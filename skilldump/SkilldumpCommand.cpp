@@ -77,20 +77,15 @@ std::string ReadSkillFile(const std::string& Path)
     }
 }
 
-std::string Count(std::uint64_t Number, const char* Singular, const char* Plural)
-{
-    return std::to_string(Number) + " " + (Number == 1 ? Singular : Plural);
-}
-
 // Reports on Err what a listing or an export could not show.
 void ReportGaps(const TDumpGaps& Gaps, std::ostream& Err, const char* Consequence)
 {
     if (Gaps.UnreadableRecords > 0)
-        Err << Program << ": " << Count(Gaps.UnreadableRecords, "record", "records")
+        Err << Program << ": " << Plural(Gaps.UnreadableRecords, "record", "records")
             << " could not be read" << Consequence << "; skilldump --check tells why\n";
     if (Gaps.IncompleteBytes > 0)
-        Err << Program << ": skills.idx ends with " << Count(Gaps.IncompleteBytes, "byte", "bytes")
-            << " of an incomplete record\n";
+        Err << Program << ": " << IndexFileName << " ends with "
+            << Plural(Gaps.IncompleteBytes, "byte", "bytes") << " of an incomplete record\n";
 }
 
 int Run(const TOptions& Options, std::ostream& Out, std::ostream& Err)
@@ -104,7 +99,8 @@ int Run(const TOptions& Options, std::ostream& Out, std::ostream& Err)
         const std::uint64_t Faults = CheckSkillFiles(
             Files, [&](const TFault& Fault) { Err << Program << ": " << Fault.Text << '\n'; });
         if (Faults > 0) {
-            Err << Program << ": " << Count(Faults, "fault", "faults") << ", so no skills.xml is written\n";
+            Err << Program << ": " << Plural(Faults, "fault", "faults") << ", so no " << InputFileName
+                << " is written\n";
             return ExitFaults;
         }
         WriteSkillsXml(Files, Out);
@@ -114,10 +110,12 @@ int Run(const TOptions& Options, std::ostream& Out, std::ostream& Err)
         const std::uint64_t Faults =
             CheckSkillFiles(Files, [&](const TFault& Fault) { Out << Fault.Text << '\n'; });
         if (Faults > 0) {
-            Out << Count(Faults, "fault", "faults") << " in skills.idx and skills.mul\n";
+            Out << Plural(Faults, "fault", "faults") << " in " << IndexFileName << " and " << DataFileName
+                << '\n';
             return ExitFaults;
         }
-        Out << "skills.idx and skills.mul are sound: " << Count(Skills, "skill", "skills") << '\n';
+        Out << IndexFileName << " and " << DataFileName << " are sound: " << Plural(Skills, "skill", "skills")
+            << '\n';
         return ExitSuccess;
     }
     if (Options.Xml) {
