@@ -1,4 +1,4 @@
-#include "FuzzChecks.h"
+#include "InputChecks.h"
 
 #include "Driver.h"
 #include "Exception.h"

@@ -1,5 +1,5 @@
 // What must hold after the reader or the whole program has taken any input:
-// shared by the fuzz targets and by the test that replays the inputs they found.
+// shared by the fuzz targets and the tests, which replay the inputs they found.
 // Each check gives an empty text when all holds, else what went wrong.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Replays every input a fuzz target once failed on (fuzz/regressions) and the
 // seed corpus through the fuzz targets' own checks, in the ordinary test build.
-#include "FuzzChecks.h"
+#include "InputChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@ namespace fs = std::filesystem;
 std::vector<fs::path> Inputs()
 {
     std::vector<fs::path> Paths;
-    for (const char* Dir : {"regressions", "corpus"})
-        for (const auto& Entry : fs::directory_iterator(fs::path(MKSKILLS_FUZZ_DIR) / Dir))
+    for (const char* Dir : {FUZZ_REGRESSIONS_DIR, FUZZ_CORPUS_DIR})
+        for (const auto& Entry : fs::directory_iterator(Dir))
             Paths.push_back(Entry.path());
-    Paths.push_back(fs::path(MKSKILLS_FUZZ_DIR) / ".." / "examples" / "skills.xml");
+    Paths.push_back(fs::path(EXAMPLES_DIR) / "skills.xml");
     std::sort(Paths.begin(), Paths.end());
     return Paths;
 }
