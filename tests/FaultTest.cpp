@@ -53,7 +53,7 @@ std::string ManySkills(int Count, std::size_t NameLength)
 std::size_t CheckFiles(const TScratchDir& Dir)
 {
     std::vector<TIndexRecord> Records;
-    EXPECT_EQ(CheckSkillFiles(Dir.Read("skills.idx"), Dir.Read("skills.mul"), MaxSkillDataSize, Records), "");
+    EXPECT_EQ(CheckWrittenFiles(Dir.Read("skills.idx"), Dir.Read("skills.mul"), MaxSkillDataSize, Records), "");
     return Records.size();
 }
 

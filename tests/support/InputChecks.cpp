@@ -190,8 +190,8 @@ bool ConsumeUseable(std::string_view& Text, unsigned char Byte)
 
 } // namespace
 
-std::string CheckSkillFiles(std::string_view Index, std::string_view Data, std::int64_t MaxDataSize,
-                            std::vector<TIndexRecord>& Records)
+std::string CheckWrittenFiles(std::string_view Index, std::string_view Data, std::int64_t MaxDataSize,
+                              std::vector<TIndexRecord>& Records)
 {
     Records.clear();
     if (Index.size() % IndexRecordSize != 0)
@@ -248,7 +248,7 @@ std::string CheckRunOutcome(const TRunOutcome& Run)
     std::vector<TIndexRecord> Records;
     if (Run.Index) {
         const std::string& Data = *Run.Data;
-        std::string Fault = CheckSkillFiles(*Run.Index, Data, Run.MaxDataSize, Records);
+        std::string Fault = CheckWrittenFiles(*Run.Index, Data, Run.MaxDataSize, Records);
         if (!Fault.empty())
             return Fault;
         for (std::size_t I = 0; I < Records.size(); ++I) {
