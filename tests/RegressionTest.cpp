@@ -1,13 +1,12 @@
 // Replays every input a fuzz target once failed on (fuzz/regressions) and the
 // seed corpus through the fuzz targets' own checks, in the ordinary test build.
 #include "InputChecks.h"
+#include "LoadFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -26,14 +25,6 @@ std::vector<fs::path> Inputs()
     return Paths;
 }
 
-std::string ReadFile(const fs::path& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream Bytes;
-    Bytes << In.rdbuf();
-    return Bytes.str();
-}
-
 } // namespace
 
 // One test over the files as they are when it runs, so an input added to
@@ -49,7 +40,7 @@ TEST(FuzzInputs, PassTheReaderAndDriverChecks)
     ASSERT_GE(Console, 0);
     for (const fs::path& Path : Inputs()) {
         SCOPED_TRACE(Path.string());
-        const std::string Bytes = ReadFile(Path);
+        const std::string Bytes = LoadFile(Path);
         EXPECT_EQ(CheckReaderInput(Bytes), "");
         // Both limits on skill data: the input as it is and with one byte more.
         EXPECT_EQ(CheckDriverInput(Bytes, Console), "");
