@@ -7,10 +7,6 @@
 #include <cstdint>
 #include <string>
 
-// The whole content of the named file, byte for byte. Raises EFileOpenError
-// when it cannot be opened and EReadError when reading it fails.
-std::string LoadTextFile(const std::string& FileName);
-
 struct TRunOptions {
     std::string ModuleName = "mkskills"; // shown in the error report
     int OutputFd = 1;                    // standard output

@@ -1,8 +1,11 @@
-// Errors of the host's file, console and memory operations. Each carries its own
-// kind name for the error report.
+// Errors of the host's file, console and memory operations, each with its own
+// kind name for the error report; and loading a whole file, its failures told
+// in their terms.
 #pragma once
 
 #include "Exception.h"
+
+#include <string>
 
 #define MKSKILLS_HOST_ERROR(Kind)                                              \
     class Kind : public Exception {                                            \
@@ -18,3 +21,8 @@ MKSKILLS_HOST_ERROR(EWriteError);      // "Cannot write file %s"
 MKSKILLS_HOST_ERROR(EConsoleError);    // by errno, see ConsoleErrorMessage
 
 #undef MKSKILLS_HOST_ERROR
+
+// The whole content of the named file (LoadFile), its failures told as the
+// report names them: EFileOpenError when it cannot be opened, EReadError when
+// reading it fails.
+std::string LoadTextFile(const std::string& FileName);

@@ -1,6 +1,6 @@
 // Any bytes as a document for the reader: a parse either gives a tree that keeps
 // its invariants or fails with one of the reader's own messages.
-#include "FuzzChecks.h"
+#include "InputChecks.h"
 
 #include <cstdint>
 #include <cstdio>

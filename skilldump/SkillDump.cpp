@@ -5,6 +5,10 @@
 
 namespace {
 
+// The file names, for the messages.
+const std::string IndexFile = IndexFileName;
+const std::string DataFile = DataFileName;
+
 std::string Dec(std::int64_t Value)
 {
     return std::to_string(Value);
@@ -13,11 +17,6 @@ std::string Dec(std::int64_t Value)
 std::string Dec(std::uint64_t Value)
 {
     return std::to_string(Value);
-}
-
-std::string Plural(std::uint64_t Count, const char* Singular, const char* PluralForm)
-{
-    return Dec(Count) + " " + (Count == 1 ? Singular : PluralForm);
 }
 
 // Text between double quotes. (Built by appending: "\"" + Text + "\"" trips a
@@ -38,21 +37,27 @@ void WritePadded(std::ostream& Out, std::string_view Text, std::size_t Width)
 }
 
 // Why a consumer cannot read the record's data; the record must be unreadable.
-const char* UnreadableReason(const TIndexRecord& Record)
+std::string UnreadableReason(const TIndexRecord& Record)
 {
     if (Record.Length < 1)
         return "Length below 1";
     if (Record.Offset < 0)
         return "negative Offset";
-    return "past the end of skills.mul";
+    return "past the end of " + DataFile;
 }
 
-std::string_view ExtraBytes(const TIndexRecord& Record)
+// An Extra field as a listing shows bytes.
+std::string ExtraText(const std::array<char, 4>& Extra)
 {
-    return {Record.Extra.data(), Record.Extra.size()};
+    return EscapeBytes({Extra.data(), Extra.size()});
 }
 
 } // namespace
+
+std::string Plural(std::uint64_t Number, const char* Singular, const char* PluralForm)
+{
+    return Dec(Number) + " " + (Number == 1 ? Singular : PluralForm);
+}
 
 std::string EscapeBytes(std::string_view Bytes)
 {
@@ -119,7 +124,7 @@ std::uint64_t CheckSkillFiles(const TSkillFiles& Files, const std::function<void
 
         if (Record.Extra != IndexExtra)
             Emit(TFaultKind::WrongExtra, Index,
-                 "Extra is \"" + EscapeBytes(ExtraBytes(Record)) + "\", not \"ZEB\\x00\"");
+                 "Extra is \"" + ExtraText(Record.Extra) + "\", not \"" + ExtraText(IndexExtra) + "\"");
         if (Length < 1)
             Emit(TFaultKind::LengthTooSmall, Index, "Length " + Dec(Length) + " is below 1");
 
@@ -143,7 +148,7 @@ std::uint64_t CheckSkillFiles(const TSkillFiles& Files, const std::function<void
         }
         if (Offset >= 0 && End > DataSize)
             Emit(TFaultKind::PastDataEnd, Index,
-                 "reaches past the end of skills.mul: Offset " + Dec(Offset) + " and Length " +
+                 "reaches past the end of " + DataFile + ": Offset " + Dec(Offset) + " and Length " +
                      Dec(Length) + " end at " + Dec(End) + ", the file has " +
                      Plural(static_cast<std::uint64_t>(DataSize), "byte", "bytes"));
 
@@ -158,18 +163,18 @@ std::uint64_t CheckSkillFiles(const TSkillFiles& Files, const std::function<void
 
     if (const std::size_t Tail = Files.Index.size() % IndexRecordSize; Tail != 0)
         Emit(TFaultKind::IncompleteRecord, Count,
-             "incomplete: skills.idx ends " + Plural(Tail, "byte", "bytes") +
+             "incomplete: " + IndexFile + " ends " + Plural(Tail, "byte", "bytes") +
                  " into it (its size, " + Dec(static_cast<std::uint64_t>(Files.Index.size())) +
-                 ", is not a multiple of 12)");
+                 ", is not a multiple of " + Dec(std::uint64_t{IndexRecordSize}) + ")");
     const auto Size = static_cast<std::uint64_t>(Files.Data.size());
     if (Size != LengthSum)
         Emit(TFaultKind::DataSize, std::nullopt,
-             "skills.mul: " + Plural(Size, "byte", "bytes") + ", but the Lengths add up to " +
+             DataFile + ": " + Plural(Size, "byte", "bytes") + ", but the Lengths add up to " +
                  Dec(LengthSum) + " (" +
                  (Size > LengthSum ? Dec(Size - LengthSum) + " more)" : Dec(LengthSum - Size) + " fewer)"));
     if (DataSize > MaxSkillDataSize)
         Emit(TFaultKind::DataTooLarge, std::nullopt,
-             "skills.mul: " + Dec(DataSize) + " bytes, more than an Offset can reach (" +
+             DataFile + ": " + Dec(DataSize) + " bytes, more than an Offset can reach (" +
                  Dec(MaxSkillDataSize) + ")");
     return Faults;
 }
@@ -232,12 +237,12 @@ TDumpGaps WriteListing(const TSkillFiles& Files, std::ostream& Out)
     std::string Summary = Plural(Count, "skill", "skills");
     if (Gaps.UnreadableRecords > 0)
         Summary += " (" + Dec(Gaps.UnreadableRecords) + " unreadable)";
-    Summary += ", " + Plural(NameBytes, "name byte", "name bytes") + "; skills.idx " +
+    Summary += ", " + Plural(NameBytes, "name byte", "name bytes") + "; " + IndexFile + " " +
                Plural(Files.Index.size(), "byte", "bytes");
     if (Gaps.IncompleteBytes > 0)
         Summary += " (" + Dec(static_cast<std::uint64_t>(Gaps.IncompleteBytes)) +
                    " after the last whole record)";
-    Summary += ", skills.mul " + Plural(Files.Data.size(), "byte", "bytes");
+    Summary += ", " + DataFile + " " + Plural(Files.Data.size(), "byte", "bytes");
     Out << Summary << '\n';
     return Gaps;
 }
@@ -263,7 +268,7 @@ TDumpGaps WriteSkillsXml(const TSkillFiles& Files, std::ostream& Out)
     }
     Gaps.IncompleteBytes = Files.Index.size() % IndexRecordSize;
     if (Gaps.IncompleteBytes > 0)
-        Out << "  <!-- skills.idx ends with " << Gaps.IncompleteBytes
+        Out << "  <!-- " << IndexFileName << " ends with " << Gaps.IncompleteBytes
             << " bytes of an incomplete record, left out -->\n";
     Out << "</skills>\n";
     return Gaps;

@@ -57,6 +57,9 @@ TDumpGaps WriteListing(const TSkillFiles& Files, std::ostream& Out);
 // every later skill keeps its index.
 TDumpGaps WriteSkillsXml(const TSkillFiles& Files, std::ostream& Out);
 
+// Number and the noun in the form that fits it: "1 byte", "3 bytes".
+std::string Plural(std::uint64_t Number, const char* Singular, const char* PluralForm);
+
 // Bytes as a listing shows them: printable ASCII as it is, the backslash and the
 // double quote as \\ and \", every other byte as \xNN with upper-case digits.
 std::string EscapeBytes(std::string_view Bytes);

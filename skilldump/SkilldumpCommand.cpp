@@ -1,15 +1,13 @@
 #include "SkilldumpCommand.h"
 
+#include "LoadFile.h"
 #include "SkillDump.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <new>
 #include <optional>
 #include <stdexcept>
-#include <unistd.h>
 
 #ifndef SKILLDUMP_VERSION
 #define SKILLDUMP_VERSION "unknown"
@@ -64,55 +62,36 @@ std::string PathOf(const TOptions& Options, const char* FileName)
     return (std::filesystem::path(*Options.Dir) / FileName).string();
 }
 
-std::string LoadFile(const std::string& Path)
+// The whole file at Path; a failure ends the run with skilldump's own words.
+std::string ReadSkillFile(const std::string& Path)
 {
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0)
-        throw TFileError("cannot open " + Path + ": " + std::strerror(errno));
-    std::string Bytes;
-    char Buffer[65536];
-    for (;;) {
-        const ssize_t Count = ::read(Fd, Buffer, sizeof Buffer);
-        if (Count < 0 && errno == EINTR)
-            continue;
-        if (Count < 0) {
-            const int Error = errno;
-            ::close(Fd);
-            throw TFileError("cannot read " + Path + ": " + std::strerror(Error));
-        }
-        if (Count == 0)
-            break;
-        try {
-            Bytes.append(Buffer, static_cast<std::size_t>(Count));
-        } catch (...) {
-            ::close(Fd);
-            throw TFileError("cannot read " + Path + ": too large for memory");
-        }
+    try {
+        return LoadFile(Path);
+    } catch (const TLoadError& Error) {
+        throw TFileError(std::string(Error.Step == TLoadStep::Open ? "cannot open " : "cannot read ") +
+                         Path + ": " + std::strerror(Error.ErrorNumber));
+    } catch (const std::bad_alloc&) {
+        throw TFileError("cannot read " + Path + ": too large for memory");
+    } catch (const std::length_error&) {
+        throw TFileError("cannot read " + Path + ": too large for memory");
     }
-    ::close(Fd);
-    return Bytes;
-}
-
-std::string Count(std::uint64_t Number, const char* Singular, const char* Plural)
-{
-    return std::to_string(Number) + " " + (Number == 1 ? Singular : Plural);
 }
 
 // Reports on Err what a listing or an export could not show.
 void ReportGaps(const TDumpGaps& Gaps, std::ostream& Err, const char* Consequence)
 {
     if (Gaps.UnreadableRecords > 0)
-        Err << Program << ": " << Count(Gaps.UnreadableRecords, "record", "records")
+        Err << Program << ": " << Plural(Gaps.UnreadableRecords, "record", "records")
             << " could not be read" << Consequence << "; skilldump --check tells why\n";
     if (Gaps.IncompleteBytes > 0)
-        Err << Program << ": skills.idx ends with " << Count(Gaps.IncompleteBytes, "byte", "bytes")
-            << " of an incomplete record\n";
+        Err << Program << ": " << IndexFileName << " ends with "
+            << Plural(Gaps.IncompleteBytes, "byte", "bytes") << " of an incomplete record\n";
 }
 
 int Run(const TOptions& Options, std::ostream& Out, std::ostream& Err)
 {
-    const std::string Index = LoadFile(PathOf(Options, IndexFileName));
-    const std::string Data = LoadFile(PathOf(Options, DataFileName));
+    const std::string Index = ReadSkillFile(PathOf(Options, IndexFileName));
+    const std::string Data = ReadSkillFile(PathOf(Options, DataFileName));
     const TSkillFiles Files{Index, Data};
     const std::uint64_t Skills = IndexRecordCount(Index.size());
 
@@ -120,7 +99,8 @@ int Run(const TOptions& Options, std::ostream& Out, std::ostream& Err)
         const std::uint64_t Faults = CheckSkillFiles(
             Files, [&](const TFault& Fault) { Err << Program << ": " << Fault.Text << '\n'; });
         if (Faults > 0) {
-            Err << Program << ": " << Count(Faults, "fault", "faults") << ", so no skills.xml is written\n";
+            Err << Program << ": " << Plural(Faults, "fault", "faults") << ", so no " << InputFileName
+                << " is written\n";
             return ExitFaults;
         }
         WriteSkillsXml(Files, Out);
@@ -130,10 +110,12 @@ int Run(const TOptions& Options, std::ostream& Out, std::ostream& Err)
         const std::uint64_t Faults =
             CheckSkillFiles(Files, [&](const TFault& Fault) { Out << Fault.Text << '\n'; });
         if (Faults > 0) {
-            Out << Count(Faults, "fault", "faults") << " in skills.idx and skills.mul\n";
+            Out << Plural(Faults, "fault", "faults") << " in " << IndexFileName << " and " << DataFileName
+                << '\n';
             return ExitFaults;
         }
-        Out << "skills.idx and skills.mul are sound: " << Count(Skills, "skill", "skills") << '\n';
+        Out << IndexFileName << " and " << DataFileName << " are sound: " << Plural(Skills, "skill", "skills")
+            << '\n';
         return ExitSuccess;
     }
     if (Options.Xml) {

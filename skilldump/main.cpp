@@ -1,11 +1,11 @@
 // skilldump: lists, checks or turns back into XML the skill files that mkskills writes.
 #include "SkilldumpCommand.h"
+#include "WriteAll.h"
 
-#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <streambuf>
-#include <unistd.h>
+#include <string_view>
 
 namespace {
 
@@ -36,17 +36,9 @@ private:
     {
         if (Error != 0)
             return false;
-        const char* Next = pbase();
-        while (Next < pptr()) {
-            const ssize_t Count = ::write(Fd, Next, static_cast<std::size_t>(pptr() - Next));
-            if (Count < 0 && errno == EINTR)
-                continue;
-            if (Count <= 0) {
-                Error = Count < 0 ? errno : EIO;
-                return false;
-            }
-            Next += Count;
-        }
+        Error = WriteAll(Fd, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+        if (Error != 0)
+            return false;
         setp(Buffer, Buffer + sizeof Buffer);
         return true;
     }

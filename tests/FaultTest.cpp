@@ -2,12 +2,14 @@
 // goes away, a file-size limit, an address-space limit, and runs over files a
 // previous run left. Every failure ends with exit status 1, never a signal, and
 // leaves the two files describing the same complete records.
-#include "FuzzChecks.h"
+#include "InputChecks.h"
 #include "ProgramRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -53,7 +55,7 @@ std::string ManySkills(int Count, std::size_t NameLength)
 std::size_t CheckFiles(const TScratchDir& Dir)
 {
     std::vector<TIndexRecord> Records;
-    EXPECT_EQ(CheckSkillFiles(Dir.Read("skills.idx"), Dir.Read("skills.mul"), MaxSkillDataSize, Records), "");
+    EXPECT_EQ(CheckWrittenFiles(Dir.Read("skills.idx"), Dir.Read("skills.mul"), MaxSkillDataSize, Records), "");
     return Records.size();
 }
 
@@ -155,41 +157,36 @@ TEST(Faults, AddressSpaceLimitIsOutOfMemory)
     }
 }
 
-// A run over the files of a longer run: what it writes replaces them whole, and
-// a refused document leaves them as they were.
+// A run over the files of an earlier, longer run: what it writes replaces them
+// whole, the same document writes the same bytes again, and a refused document
+// leaves them as they were.
 TEST(Faults, SecondRunOverEarlierFiles)
 {
     const std::string First = "<r><s name=\"a long first name\" useable=\"1\"/><s name=\"another long one\"/>"
                               "<s name=\"and a third\"/></r>";
     struct {
-        const char* Second;
+        std::string Second;
         int ExitStatus;
-        std::string Index;
-        std::string Data;
+        std::optional<std::string> Index; // none: as the first run left it
+        std::optional<std::string> Data;
     } const Cases[] = {
+        {First, 0, std::nullopt, std::nullopt},
         {"<r><s name=\"x\" useable=\"2\"/></r>", 0, std::string("\0\0\0\0\2\0\0\0ZEB\0", 12), "\2x"},
         {"<r/>", 0, "", ""},
         {"<r><s name=\"x\"/><s useable=\"bad\"/></r>", 1, std::string("\0\0\0\0\2\0\0\0ZEB\0", 12),
          std::string("\0x", 2)},
+        {"<r><s name=\"x\"/>", 1, std::nullopt, std::nullopt}, // refused: no end tag
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Second);
         TScratchDir Dir;
         Dir.Write("skills.xml", First);
         ASSERT_EQ(RunProgram(Dir).ExitStatus, 0);
+        const std::string Index = Dir.Read("skills.idx");
+        const std::string Data = Dir.Read("skills.mul");
         Dir.Write("skills.xml", Case.Second);
         EXPECT_EQ(RunProgram(Dir).ExitStatus, Case.ExitStatus);
-        EXPECT_EQ(Dir.Read("skills.idx"), Case.Index);
-        EXPECT_EQ(Dir.Read("skills.mul"), Case.Data);
+        EXPECT_EQ(Dir.Read("skills.idx"), Case.Index.value_or(Index));
+        EXPECT_EQ(Dir.Read("skills.mul"), Case.Data.value_or(Data));
     }
-
-    TScratchDir Dir;
-    Dir.Write("skills.xml", First);
-    ASSERT_EQ(RunProgram(Dir).ExitStatus, 0);
-    const std::string Index = Dir.Read("skills.idx");
-    const std::string Data = Dir.Read("skills.mul");
-    Dir.Write("skills.xml", "<r><s name=\"x\"/>"); // refused: no end tag
-    EXPECT_EQ(RunProgram(Dir).ExitStatus, 1);
-    EXPECT_EQ(Dir.Read("skills.idx"), Index);
-    EXPECT_EQ(Dir.Read("skills.mul"), Data);
 }

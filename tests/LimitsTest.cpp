@@ -1,7 +1,7 @@
 // Inputs at the limits of size and depth, end to end: the program refuses what
 // is too deep without crashing and completes everything else. Each test prints
 // the program's peak memory next to the input's size.
-#include "FuzzChecks.h"
+#include "InputChecks.h"
 #include "ProgramRunner.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
 #include "ProgramRunner.h"
 
+#include "LoadFile.h"
+#include "WriteAll.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -35,20 +36,17 @@ TScratchDir::~TScratchDir()
 
 void TScratchDir::Write(const std::string& FileName, const std::string& Bytes) const
 {
-    std::ofstream Out(Dir / FileName, std::ios::binary | std::ios::trunc);
-    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-    if (!Out)
+    const int Fd = ::open((Dir / FileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (Fd < 0)
+        throw std::runtime_error("cannot write " + FileName);
+    const bool Written = WriteAll(Fd, Bytes) == 0;
+    if (::close(Fd) != 0 || !Written)
         throw std::runtime_error("cannot write " + FileName);
 }
 
 std::string TScratchDir::Read(const std::string& FileName) const
 {
-    std::ifstream In(Dir / FileName, std::ios::binary);
-    if (!In)
-        throw std::runtime_error("cannot read " + FileName);
-    std::ostringstream Bytes;
-    Bytes << In.rdbuf();
-    return Bytes.str();
+    return LoadFile(Dir / FileName);
 }
 
 bool TScratchDir::Exists(const std::string& FileName) const

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,28 @@ std::string DocumentOf(const std::vector<std::string>& Names)
     for (const std::string& Name : Names)
         Document += "  <skill name=\"" + Name + "\" useable=\"1\"/>\n";
     return Document + "</skills>\n";
+}
+
+// An entry of a scratch directory: a file and its bytes, or a directory.
+struct TEntry {
+    std::string Name;
+    std::optional<std::string> Bytes; // none for a directory
+};
+
+void Make(const TScratchDir& Dir, const TEntry& Entry)
+{
+    if (Entry.Bytes)
+        Dir.Write(Entry.Name, *Entry.Bytes);
+    else
+        std::filesystem::create_directory(Dir.Path() / Entry.Name);
+}
+
+void ExpectEntry(const TScratchDir& Dir, const TEntry& Entry)
+{
+    if (Entry.Bytes)
+        EXPECT_EQ(Dir.Read(Entry.Name), *Entry.Bytes) << Entry.Name;
+    else
+        EXPECT_TRUE(std::filesystem::is_directory(Dir.Path() / Entry.Name)) << Entry.Name;
 }
 
 std::string Nested(int Depth)
@@ -229,50 +252,44 @@ TEST(Program, BadUseableKeepsEarlierSkills)
     EXPECT_EQ(Dir.Read("skills.mul"), DataFileOf(Kept));
 }
 
-TEST(Program, MissingInput)
+// A host failure before the first skill: the report names it, and the files
+// are as far as the run got.
+TEST(Program, HostFailuresAtStartUp)
 {
-    TScratchDir Dir;
-    const TRunResult Run = RunProgram(Dir);
-    EXPECT_EQ(Run.ExitStatus, 1);
-    ExpectReport(Run.Output, BannerText, "EFileOpenError", "Cannot open file skills.xml.");
-    EXPECT_FALSE(Dir.Exists("skills.idx"));
-    EXPECT_FALSE(Dir.Exists("skills.mul"));
-}
-
-TEST(Program, InputIsADirectory)
-{
-    TScratchDir Dir;
-    std::filesystem::create_directory(Dir.Path() / "skills.xml");
-    const TRunResult Run = RunProgram(Dir);
-    EXPECT_EQ(Run.ExitStatus, 1);
-    ExpectReport(Run.Output, BannerText, "EReadError", "Cannot read file skills.xml.");
-    EXPECT_FALSE(Dir.Exists("skills.idx"));
-    EXPECT_FALSE(Dir.Exists("skills.mul"));
-}
-
-TEST(Program, IndexFileCannotBeCreated)
-{
-    TScratchDir Dir;
-    Dir.Write("skills.xml", DocumentOf({"abc"}));
-    Dir.Write("skills.mul", Sentinel);
-    std::filesystem::create_directory(Dir.Path() / "skills.idx");
-    const TRunResult Run = RunProgram(Dir);
-    EXPECT_EQ(Run.ExitStatus, 1);
-    ExpectReport(Run.Output, BannerText, "EFileCreateError", "Cannot create file skills.idx.");
-    EXPECT_EQ(Dir.Read("skills.mul"), ""); // created first, so already truncated
-    EXPECT_TRUE(std::filesystem::is_directory(Dir.Path() / "skills.idx"));
-}
-
-TEST(Program, DataFileCannotBeCreated)
-{
-    TScratchDir Dir;
-    Dir.Write("skills.xml", DocumentOf({"abc"}));
-    Dir.Write("skills.idx", Sentinel);
-    std::filesystem::create_directory(Dir.Path() / "skills.mul");
-    const TRunResult Run = RunProgram(Dir);
-    EXPECT_EQ(Run.ExitStatus, 1);
-    ExpectReport(Run.Output, BannerText, "EFileCreateError", "Cannot create file skills.mul.");
-    EXPECT_EQ(Dir.Read("skills.idx"), Sentinel);
+    const TEntry Input{"skills.xml", DocumentOf({"abc"})};
+    const struct {
+        const char* Failure;
+        std::vector<TEntry> Before;
+        const char* Kind;
+        const char* Message; // as printed
+        std::vector<TEntry> After;
+        std::vector<const char*> Absent; // names that the run must not create
+    } Cases[] = {
+        {"input missing", {}, "EFileOpenError", "Cannot open file skills.xml.", {},
+         {"skills.idx", "skills.mul"}},
+        {"input is a directory", {{"skills.xml", std::nullopt}}, "EReadError", "Cannot read file skills.xml.",
+         {}, {"skills.idx", "skills.mul"}},
+        // skills.mul is created first, so it is already truncated.
+        {"index file cannot be created", {Input, {"skills.mul", Sentinel}, {"skills.idx", std::nullopt}},
+         "EFileCreateError", "Cannot create file skills.idx.",
+         {{"skills.mul", ""}, {"skills.idx", std::nullopt}}, {}},
+        {"data file cannot be created", {Input, {"skills.idx", Sentinel}, {"skills.mul", std::nullopt}},
+         "EFileCreateError", "Cannot create file skills.mul.",
+         {{"skills.idx", Sentinel}, {"skills.mul", std::nullopt}}, {}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Failure);
+        TScratchDir Dir;
+        for (const TEntry& Entry : Case.Before)
+            Make(Dir, Entry);
+        const TRunResult Run = RunProgram(Dir);
+        EXPECT_EQ(Run.ExitStatus, 1);
+        ExpectReport(Run.Output, BannerText, Case.Kind, Case.Message);
+        for (const TEntry& Entry : Case.After)
+            ExpectEntry(Dir, Entry);
+        for (const char* Name : Case.Absent)
+            EXPECT_FALSE(Dir.Exists(Name)) << Name;
+    }
 }
 
 TEST(Program, NoUsableStandardOutput)
@@ -324,21 +341,4 @@ TEST(Program, WriteFailureLeavesMatchingRecords)
         ExpectReport(Run.Output, BannerText + LinesOf(Kept), "EWriteError",
                      "Cannot write file " + Case.FailedFile + ".");
     }
-}
-
-TEST(Program, SecondRun)
-{
-    TScratchDir Dir;
-    Dir.Write("skills.xml", DocumentOf({"Alchemy", "Blacksmithy", "Carpentry"}));
-    ASSERT_EQ(RunProgram(Dir).ExitStatus, 0);
-    const std::string Index = Dir.Read("skills.idx");
-    const std::string Data = Dir.Read("skills.mul");
-    ASSERT_EQ(RunProgram(Dir).ExitStatus, 0);
-    EXPECT_EQ(Dir.Read("skills.idx"), Index);
-    EXPECT_EQ(Dir.Read("skills.mul"), Data);
-
-    Dir.Write("skills.xml", DocumentOf({"Al"}));
-    ASSERT_EQ(RunProgram(Dir).ExitStatus, 0);
-    EXPECT_EQ(Dir.Read("skills.idx"), IndexFileOf({{"Al", 1}}));
-    EXPECT_EQ(Dir.Read("skills.mul"), "\1Al");
 }

@@ -1,5 +1,6 @@
 // skilldump: the checker, the listing and the XML export on bytes in memory,
 // then the built program against files that mkskills wrote.
+#include "LoadFile.h"
 #include "ProgramRunner.h"
 #include "SkillDump.h"
 #include "SkilldumpCommand.h"
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <sys/wait.h>
@@ -356,11 +356,9 @@ TEST(SkilldumpRoundTrip, GeneratedSkillLists)
 
 TEST(SkilldumpRoundTrip, Example)
 {
-    std::ifstream In(EXAMPLES_DIR "/skills.xml", std::ios::binary);
-    ASSERT_TRUE(In);
-    std::ostringstream Xml;
-    Xml << In.rdbuf();
-    ExpectRoundTrip(Xml.str());
+    std::string Xml;
+    ASSERT_NO_THROW(Xml = LoadFile(EXAMPLES_DIR "/skills.xml"));
+    ExpectRoundTrip(Xml);
 }
 
 // ---------------------------------------------------------------------------

@@ -67,7 +67,7 @@ void CharacterData(void* Data, const XML_Char* Text, int Length)
 int main()
 {
     peer::TSkillOutput Output;
-    const std::string Text = peer::LoadFile("skills.xml");
+    const std::string Text = peer::LoadInput();
     TState State;
     State.Output = &Output;
     XML_Parser Parser = XML_ParserCreate(nullptr);

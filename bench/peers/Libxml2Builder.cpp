@@ -32,8 +32,8 @@ std::string Field(xmlNode* Skill, const char* Name)
 int main()
 {
     peer::TSkillOutput Output;
-    const std::string Text = peer::LoadFile("skills.xml");
-    xmlDoc* Document = xmlReadMemory(Text.data(), static_cast<int>(Text.size()), "skills.xml",
+    const std::string Text = peer::LoadInput();
+    xmlDoc* Document = xmlReadMemory(Text.data(), static_cast<int>(Text.size()), InputFileName,
                                      nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
     if (Document == nullptr) {
         std::puts("parse error");

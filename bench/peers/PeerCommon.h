@@ -1,33 +1,33 @@
-// What every peer builder shares: it reads skills.xml whole, prints the same
-// banner and lines as mkskills, and writes the same two files with buffered writes.
-// Only the XML library differs, so the end-to-end figures compare the readers.
+// What every peer builder shares: it loads skills.xml whole, prints the same
+// banner and lines as mkskills, and encodes and writes the same two files in
+// the same pieces, all with mkskills' own SkillFiles code. Only the XML library
+// differs, so the end-to-end figures compare the readers.
 #pragma once
+
+#include "LoadFile.h"
+#include "SkillRecords.h"
+#include "WriteAll.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace peer {
 
-inline std::string LoadFile(const char* FileName)
+// skills.xml, loaded as mkskills loads it; a failure ends the builder.
+inline std::string LoadInput()
 {
-    std::FILE* In = std::fopen(FileName, "rb");
-    if (In == nullptr) {
-        std::perror(FileName);
+    try {
+        return LoadFile(InputFileName);
+    } catch (const TLoadError& Error) {
+        std::fprintf(stderr, "%s: %s\n", InputFileName, std::strerror(Error.ErrorNumber));
         std::exit(1);
     }
-    std::fseek(In, 0, SEEK_END);
-    const long Size = std::ftell(In);
-    std::fseek(In, 0, SEEK_SET);
-    std::string Text(static_cast<std::size_t>(Size), '\0');
-    if (std::fread(Text.data(), 1, Text.size(), In) != Text.size()) {
-        std::perror(FileName);
-        std::exit(1);
-    }
-    std::fclose(In);
-    return Text;
 }
 
 // Integer text as the skill files need it: leading spaces, an optional sign, digits.
@@ -52,28 +52,26 @@ public:
             Console.append(Line);
             Console.append("\r\n");
         }
-        Flush(stdout, Console);
-        Data = Open("skills.mul");
-        Index = Open("skills.idx");
+        FlushConsole();
+        Data = Open(DataFileName);
+        Index = Open(IndexFileName);
     }
 
     ~TSkillOutput()
     {
         Flush(Data, DataPending);
         Flush(Index, IndexPending);
-        Flush(stdout, Console);
-        std::fclose(Data);
-        std::fclose(Index);
+        FlushConsole();
+        ::close(Data);
+        ::close(Index);
     }
 
     void Add(std::string_view Name, std::int16_t Useable)
     {
         const auto Length = static_cast<std::uint32_t>(Name.size() + 1);
-        AppendLE32(IndexPending, DataOffset);
-        AppendLE32(IndexPending, Length);
-        IndexPending.append("ZEB", 4);
-        DataPending += static_cast<char>(Useable & 0xFF);
-        DataPending.append(Name);
+        AppendIndexRecord(IndexPending, {static_cast<std::int32_t>(DataOffset),
+                                         static_cast<std::int32_t>(Length), IndexExtra});
+        AppendDataRecord(DataPending, Useable, Name);
         DataOffset += Length;
         Console.append(Name);
         Console.append(" (Useable: ");
@@ -82,36 +80,37 @@ public:
         if (DataPending.size() + IndexPending.size() >= Chunk || Console.size() >= Chunk) {
             Flush(Data, DataPending);
             Flush(Index, IndexPending);
-            Flush(stdout, Console);
+            FlushConsole();
         }
     }
 
 private:
     static constexpr std::size_t Chunk = 1 << 20;
 
-    static std::FILE* Open(const char* FileName)
+    static int Open(const char* FileName)
     {
-        std::FILE* File = std::fopen(FileName, "wb");
-        if (File == nullptr) {
+        const int Fd = ::open(FileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (Fd < 0) {
             std::perror(FileName);
             std::exit(1);
         }
-        return File;
+        return Fd;
     }
-    static void Flush(std::FILE* File, std::string& Pending)
+    // Write failures go unchecked: a builder only has to be timed.
+    static void Flush(int Fd, std::string& Pending)
     {
-        std::fwrite(Pending.data(), 1, Pending.size(), File);
-        std::fflush(File);
+        (void)WriteAll(Fd, Pending);
         Pending.clear();
     }
-    static void AppendLE32(std::string& Out, std::uint32_t Value)
+    // What the builder printed with stdio comes first, as it was printed first.
+    void FlushConsole()
     {
-        for (int Shift = 0; Shift < 32; Shift += 8)
-            Out += static_cast<char>((Value >> Shift) & 0xFF);
+        std::fflush(stdout);
+        Flush(1, Console);
     }
 
-    std::FILE* Data = nullptr;
-    std::FILE* Index = nullptr;
+    int Data = -1;
+    int Index = -1;
     std::string DataPending, IndexPending, Console;
     std::uint32_t DataOffset = 0;
 };

@@ -19,7 +19,7 @@ std::string_view Field(const tinyxml2::XMLElement& Skill, const char* Name)
 int main()
 {
     peer::TSkillOutput Output;
-    const std::string Text = peer::LoadFile("skills.xml");
+    const std::string Text = peer::LoadInput();
     tinyxml2::XMLDocument Document;
     if (Document.Parse(Text.data(), Text.size()) != tinyxml2::XML_SUCCESS) {
         std::puts("parse error");

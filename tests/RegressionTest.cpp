@@ -1,13 +1,12 @@
 // Replays every input a fuzz target once failed on (fuzz/regressions) and the
 // seed corpus through the fuzz targets' own checks, in the ordinary test build.
-#include "FuzzChecks.h"
+#include "InputChecks.h"
+#include "LoadFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,20 +17,12 @@ namespace fs = std::filesystem;
 std::vector<fs::path> Inputs()
 {
     std::vector<fs::path> Paths;
-    for (const char* Dir : {"regressions", "corpus"})
-        for (const auto& Entry : fs::directory_iterator(fs::path(MKSKILLS_FUZZ_DIR) / Dir))
+    for (const char* Dir : {FUZZ_REGRESSIONS_DIR, FUZZ_CORPUS_DIR})
+        for (const auto& Entry : fs::directory_iterator(Dir))
             Paths.push_back(Entry.path());
-    Paths.push_back(fs::path(MKSKILLS_FUZZ_DIR) / ".." / "examples" / "skills.xml");
+    Paths.push_back(fs::path(EXAMPLES_DIR) / "skills.xml");
     std::sort(Paths.begin(), Paths.end());
     return Paths;
-}
-
-std::string ReadFile(const fs::path& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream Bytes;
-    Bytes << In.rdbuf();
-    return Bytes.str();
 }
 
 } // namespace
@@ -49,7 +40,7 @@ TEST(FuzzInputs, PassTheReaderAndDriverChecks)
     ASSERT_GE(Console, 0);
     for (const fs::path& Path : Inputs()) {
         SCOPED_TRACE(Path.string());
-        const std::string Bytes = ReadFile(Path);
+        const std::string Bytes = LoadFile(Path);
         EXPECT_EQ(CheckReaderInput(Bytes), "");
         // Both limits on skill data: the input as it is and with one byte more.
         EXPECT_EQ(CheckDriverInput(Bytes, Console), "");

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+inline constexpr const char* InputFileName = "skills.xml"; // the skill list mkskills reads
 inline constexpr const char* IndexFileName = "skills.idx";
 inline constexpr const char* DataFileName = "skills.mul";
 

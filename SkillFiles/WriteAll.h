@@ -1,4 +1,5 @@
-// Writing a whole buffer to a file descriptor, for the console and the skill files.
+// Writing a whole buffer to a file descriptor: the one loop every program here
+// uses for its files and its standard output.
 #pragma once
 
 #include <string_view>

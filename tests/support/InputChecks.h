@@ -1,5 +1,5 @@
 // What must hold after the reader or the whole program has taken any input:
-// shared by the fuzz targets and by the test that replays the inputs they found.
+// shared by the fuzz targets and the tests, which replay the inputs they found.
 // Each check gives an empty text when all holds, else what went wrong.
 #pragma once
 
@@ -21,12 +21,13 @@ bool IsReaderMessage(std::string_view Message);
 // names, and element text trimmed of white space at both ends.
 std::string CheckDocumentTree(const TXMLNode& Document);
 
-// skills.idx and skills.mul hold the same complete records, back to back from
+// skills.idx and skills.mul as a run writes them (skilldump's CheckSkillFiles
+// judges files of any origin): the same complete records, back to back from
 // Offset 0, each with Length >= 1 and "ZEB" and a zero byte, none past
 // MaxDataSize, and the data file is exactly as long as the records say.
 // Records receives the index records read.
-std::string CheckSkillFiles(std::string_view Index, std::string_view Data, std::int64_t MaxDataSize,
-                            std::vector<TIndexRecord>& Records);
+std::string CheckWrittenFiles(std::string_view Index, std::string_view Data, std::int64_t MaxDataSize,
+                              std::vector<TIndexRecord>& Records);
 
 // The outcome of one run of the program over an input.
 struct TRunOutcome {

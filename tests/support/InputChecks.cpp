@@ -1,12 +1,15 @@
-#include "FuzzChecks.h"
+#include "InputChecks.h"
 
 #include "Driver.h"
 #include "Exception.h"
+#include "LoadFile.h"
+#include "WriteAll.h"
 #include "XMLReader.h"
 
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -190,8 +193,8 @@ bool ConsumeUseable(std::string_view& Text, unsigned char Byte)
 
 } // namespace
 
-std::string CheckSkillFiles(std::string_view Index, std::string_view Data, std::int64_t MaxDataSize,
-                            std::vector<TIndexRecord>& Records)
+std::string CheckWrittenFiles(std::string_view Index, std::string_view Data, std::int64_t MaxDataSize,
+                              std::vector<TIndexRecord>& Records)
 {
     Records.clear();
     if (Index.size() % IndexRecordSize != 0)
@@ -248,7 +251,7 @@ std::string CheckRunOutcome(const TRunOutcome& Run)
     std::vector<TIndexRecord> Records;
     if (Run.Index) {
         const std::string& Data = *Run.Data;
-        std::string Fault = CheckSkillFiles(*Run.Index, Data, Run.MaxDataSize, Records);
+        std::string Fault = CheckWrittenFiles(*Run.Index, Data, Run.MaxDataSize, Records);
         if (!Fault.empty())
             return Fault;
         for (std::size_t I = 0; I < Records.size(); ++I) {
@@ -306,26 +309,25 @@ namespace {
 // Small enough for a few short skills to pass it.
 constexpr std::int64_t SmallDataLimit = 64;
 
-bool ReadAll(int Fd, std::string& Text)
+// Everything written to the console file, from its start.
+std::optional<std::string> ReadConsole(int ConsoleFd)
 {
-    char Buffer[65536];
-    ssize_t Count;
-    while ((Count = ::read(Fd, Buffer, sizeof Buffer)) > 0)
-        Text.append(Buffer, static_cast<std::size_t>(Count));
-    return Count == 0;
+    if (::lseek(ConsoleFd, 0, SEEK_SET) != 0)
+        return std::nullopt;
+    try {
+        return ReadToEnd(ConsoleFd, "the console file");
+    } catch (const TLoadError&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<std::string> ReadIfExists(const char* FileName)
 {
-    const int Fd = ::open(FileName, O_RDONLY | O_CLOEXEC);
-    if (Fd < 0)
+    try {
+        return LoadFile(FileName);
+    } catch (const TLoadError&) {
         return std::nullopt;
-    std::string Text;
-    const bool Read = ReadAll(Fd, Text);
-    ::close(Fd);
-    if (!Read)
-        return std::nullopt;
-    return Text;
+    }
 }
 
 bool WriteFile(const char* FileName, std::string_view Bytes)
@@ -333,7 +335,7 @@ bool WriteFile(const char* FileName, std::string_view Bytes)
     const int Fd = ::open(FileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (Fd < 0)
         return false;
-    const bool Written = ::write(Fd, Bytes.data(), Bytes.size()) == static_cast<ssize_t>(Bytes.size());
+    const bool Written = WriteAll(Fd, Bytes) == 0;
     return ::close(Fd) == 0 && Written;
 }
 
@@ -357,9 +359,9 @@ std::string CheckReaderInput(std::string_view Bytes)
 
 std::string CheckDriverInput(std::string_view Bytes, int ConsoleFd)
 {
-    ::unlink("skills.idx");
-    ::unlink("skills.mul");
-    if (!WriteFile("skills.xml", Bytes))
+    ::unlink(IndexFileName);
+    ::unlink(DataFileName);
+    if (!WriteFile(InputFileName, Bytes))
         return "cannot write skills.xml";
     if (::ftruncate(ConsoleFd, 0) != 0 || ::lseek(ConsoleFd, 0, SEEK_SET) != 0)
         return "cannot empty the console file";
@@ -372,9 +374,11 @@ std::string CheckDriverInput(std::string_view Bytes, int ConsoleFd)
     Run.ExitStatus = RunMkskills(Options);
     Run.MaxDataSize = Options.MaxDataSize;
     Run.ModuleName = Options.ModuleName;
-    if (::lseek(ConsoleFd, 0, SEEK_SET) != 0 || !ReadAll(ConsoleFd, Run.Console))
+    std::optional<std::string> Console = ReadConsole(ConsoleFd);
+    if (!Console)
         return "cannot read the console file back";
-    Run.Index = ReadIfExists("skills.idx");
-    Run.Data = ReadIfExists("skills.mul");
+    Run.Console = std::move(*Console);
+    Run.Index = ReadIfExists(IndexFileName);
+    Run.Data = ReadIfExists(DataFileName);
     return CheckRunOutcome(Run);
 }

@@ -1,0 +1,14 @@
+#include "HostErrors.h"
+
+#include "LoadFile.h"
+
+std::string LoadTextFile(const std::string& FileName)
+{
+    try {
+        return LoadFile(FileName);
+    } catch (const TLoadError& Error) {
+        if (Error.Step == TLoadStep::Open)
+            throw EFileOpenError(Error.what());
+        throw EReadError(Error.what());
+    }
+}
