@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "LoadFile.h"
 #include "WriteAll.h"
+#include "XMLMessages.h"
 #include "XMLReader.h"
 
 #include <cstring>
@@ -12,24 +13,6 @@
 #include <utility>
 
 namespace {
-
-const char* const FixedReaderMessages[] = {
-    "Unexpected end of data",
-    "Missing element",
-    "Elements nested too deeply",
-    "Tag not terminated properly",
-    "Equals sign missing in attribute",
-    "Invalid character \"<\" in attribute value",
-    "Character data cannot contain \"]]>\"",
-    "End tag missing \">\"",
-    "XML declaration not terminated with \"?>\"",
-    "DocTypeDecl parsing not yet implemented",
-    "Comments cannot end in \"--->\"",
-    "Processing instruction does not contain valid name",
-    "Processing instruction cannot have the reserved name \"xml\"",
-    "Unterminated processing instruction",
-    "Unrecognized reference",
-};
 
 const char* const BannerLines[] = {
     "mkskills - skill file builder, (c) 2026 the mkskills authors",
@@ -49,39 +32,33 @@ bool IsName(std::string_view Name)
     return true;
 }
 
-// Text is Prefix, a name and Suffix.
-bool IsNameBetween(std::string_view Text, std::string_view Prefix, std::string_view Suffix)
+// Message is Form with a name in it.
+bool HasName(std::string_view Message, const TNamedMessage& Form)
 {
-    return Text.size() > Prefix.size() + Suffix.size() && Text.substr(0, Prefix.size()) == Prefix &&
-           Text.substr(Text.size() - Suffix.size()) == Suffix &&
-           IsName(Text.substr(Prefix.size(), Text.size() - Prefix.size() - Suffix.size()));
+    const auto Name = Form.NameIn(Message);
+    return Name && IsName(*Name);
 }
 
 bool IsEndTagMismatch(std::string_view Message)
 {
-    constexpr std::string_view Prefix = "End tag name \"";
-    constexpr std::string_view Middle = "\" does not match start tag name \"";
-    if (Message.substr(0, Prefix.size()) != Prefix || Message.empty() || Message.back() != '"')
+    const TNamedMessage Whole{XMLMessage::EndTagMismatchBefore, XMLMessage::EndTagMismatchAfter};
+    const auto Names = Whole.NameIn(Message);
+    if (!Names)
         return false;
-    // Names hold no quotes, so the first quote after the prefix ends the first name.
-    const std::size_t End = Message.find('"', Prefix.size());
-    if (End == std::string_view::npos || Message.substr(End, Middle.size()) != Middle)
+    // Names hold no quotes, so the first quote ends the end tag's name.
+    const std::size_t End = Names->find('"');
+    if (End == std::string_view::npos || !Names->substr(End).starts_with(XMLMessage::EndTagMismatchMiddle))
         return false;
-    const std::string_view EndName = Message.substr(Prefix.size(), End - Prefix.size());
-    const std::string_view StartName =
-        Message.substr(End + Middle.size(), Message.size() - 1 - End - Middle.size());
+    const std::string_view EndName = Names->substr(0, End);
+    const std::string_view StartName = Names->substr(End + XMLMessage::EndTagMismatchMiddle.size());
     return IsName(EndName) && IsName(StartName) && EndName != StartName;
 }
 
 // "&", a reference text that starts with "#" and holds no ";", then ";".
 bool IsInvalidReference(std::string_view Message)
 {
-    constexpr std::string_view Prefix = "Invalid integer in reference &#";
-    if (Message.size() <= Prefix.size() || Message.substr(0, Prefix.size()) != Prefix ||
-        Message.back() != ';')
-        return false;
-    return Message.substr(Prefix.size(), Message.size() - Prefix.size() - 1).find(';') ==
-           std::string_view::npos;
+    const auto Reference = XMLMessage::InvalidReference.NameIn(Message);
+    return Reference && Reference->starts_with("#") && Reference->find(';') == std::string_view::npos;
 }
 
 bool IsTrimmed(std::string_view Text)
@@ -223,12 +200,11 @@ std::string CheckWrittenFiles(std::string_view Index, std::string_view Data, std
 
 bool IsReaderMessage(std::string_view Message)
 {
-    for (const char* Fixed : FixedReaderMessages)
+    for (const std::string_view Fixed : XMLMessage::Fixed)
         if (Message == Fixed)
             return true;
-    return IsNameBetween(Message, "No ending tag for ", "") ||
-           IsNameBetween(Message, "Attribute \"", "\" missing value") || IsEndTagMismatch(Message) ||
-           IsInvalidReference(Message);
+    return HasName(Message, XMLMessage::NoEndingTag) || HasName(Message, XMLMessage::AttributeWithoutValue) ||
+           IsEndTagMismatch(Message) || IsInvalidReference(Message);
 }
 
 std::string CheckDocumentTree(const TXMLNode& Document)
