@@ -1,4 +1,4 @@
-#include "LoadFile.h"
+#include "SkillFiles/LoadFile.h"
 
 #include <cerrno>
 #include <cstdint>

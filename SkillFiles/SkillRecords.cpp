@@ -1,4 +1,4 @@
-#include "SkillRecords.h"
+#include "SkillFiles/SkillRecords.h"
 
 namespace {
 

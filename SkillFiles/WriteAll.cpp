@@ -1,4 +1,4 @@
-#include "WriteAll.h"
+#include "SkillFiles/WriteAll.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "IntegerText.h"
+#include "Strlib/IntegerText.h"
 
 namespace {
 

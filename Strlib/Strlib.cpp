@@ -1,4 +1,4 @@
-#include "Strlib.h"
+#include "Strlib/Strlib.h"
 
 TCharSet MakeCharSet(std::string_view Chars)
 {

@@ -1,4 +1,4 @@
-#include "XMLDocumentStore.h"
+#include "XMLReader/XMLDocumentStore.h"
 
 #include <cstdint>
 #include <cstdlib>

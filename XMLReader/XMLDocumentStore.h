@@ -3,8 +3,8 @@
 // goes at once with the store, which the document node owns.
 #pragma once
 
-#include "XMLNode.h"
-#include "XMLText.h"
+#include "XMLReader/XMLNode.h"
+#include "XMLReader/XMLText.h"
 
 #include <cstddef>
 #include <memory>

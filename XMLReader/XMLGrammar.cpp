@@ -1,8 +1,8 @@
 // The document, the prolog and Misc loops, elements, attributes, content,
 // character data and end tags.
-#include "Exception.h"
-#include "XMLMessages.h"
-#include "XMLReader.h"
+#include "Strlib/Exception.h"
+#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLReader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The XML declaration, the refused document type, comments and processing instructions.
-#include "Exception.h"
-#include "XMLMessages.h"
-#include "XMLReader.h"
+#include "Strlib/Exception.h"
+#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLReader.h"
 
 // Pseudo-attributes are read as element attributes and not validated.
 void TXMLReader::ParseXMLDecl(TXMLNode& Document)

@@ -1,9 +1,9 @@
-#include "XMLNode.h"
+#include "XMLReader/XMLNode.h"
 
-#include "Exception.h"
-#include "XMLMessages.h"
+#include "Strlib/Exception.h"
+#include "XMLReader/XMLMessages.h"
 
-#include "XMLDocumentStore.h"
+#include "XMLReader/XMLDocumentStore.h"
 
 #include <algorithm>
 #include <bit>

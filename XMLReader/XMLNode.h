@@ -2,8 +2,8 @@
 // declaration of a parsed document is a TXMLNode; an element's text is its Value.
 #pragma once
 
-#include "IntegerText.h"
-#include "XMLText.h"
+#include "Strlib/IntegerText.h"
+#include "XMLReader/XMLText.h"
 
 #include <cstdint>
 #include <memory>

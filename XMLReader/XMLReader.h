@@ -3,9 +3,9 @@
 // production per grammar rule. Every error stops the parse with an Exception.
 #pragma once
 
-#include "Strlib.h"
-#include "XMLDocumentStore.h"
-#include "XMLNode.h"
+#include "Strlib/Strlib.h"
+#include "XMLReader/XMLDocumentStore.h"
+#include "XMLReader/XMLNode.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // CDATA sections and entity and character references.
-#include "Exception.h"
-#include "XMLMessages.h"
-#include "XMLReader.h"
+#include "Strlib/Exception.h"
+#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLReader.h"
 
 namespace {
 

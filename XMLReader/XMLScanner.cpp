@@ -1,7 +1,7 @@
 // The character sets and the scanning primitives every production is built on.
-#include "Exception.h"
-#include "XMLMessages.h"
-#include "XMLReader.h"
+#include "Strlib/Exception.h"
+#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLReader.h"
 
 namespace {
 

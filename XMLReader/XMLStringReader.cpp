@@ -1,6 +1,6 @@
-#include "Exception.h"
-#include "XMLMessages.h"
-#include "XMLReader.h"
+#include "Strlib/Exception.h"
+#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLReader.h"
 
 #include <typeinfo>
 

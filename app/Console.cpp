@@ -1,7 +1,7 @@
-#include "Console.h"
+#include "app/Console.h"
 
-#include "HostErrors.h"
-#include "WriteAll.h"
+#include "app/HostErrors.h"
+#include "SkillFiles/WriteAll.h"
 
 #include <cerrno>
 

@@ -1,9 +1,9 @@
-#include "Driver.h"
+#include "app/Driver.h"
 
-#include "Console.h"
-#include "HostErrors.h"
-#include "SkillFileWriter.h"
-#include "XMLReader.h"
+#include "app/Console.h"
+#include "app/HostErrors.h"
+#include "app/SkillFileWriter.h"
+#include "XMLReader/XMLReader.h"
 
 #include <charconv>
 #include <new>

@@ -2,7 +2,7 @@
 // and the error report that ends a failed run.
 #pragma once
 
-#include "SkillRecords.h"
+#include "SkillFiles/SkillRecords.h"
 
 #include <cstdint>
 #include <string>

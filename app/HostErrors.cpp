@@ -1,6 +1,6 @@
-#include "HostErrors.h"
+#include "app/HostErrors.h"
 
-#include "LoadFile.h"
+#include "SkillFiles/LoadFile.h"
 
 std::string LoadTextFile(const std::string& FileName)
 {

@@ -3,7 +3,7 @@
 // in their terms.
 #pragma once
 
-#include "Exception.h"
+#include "Strlib/Exception.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "SkillFileWriter.h"
+#include "app/SkillFileWriter.h"
 
-#include "HostErrors.h"
-#include "WriteAll.h"
+#include "app/HostErrors.h"
+#include "SkillFiles/WriteAll.h"
 
 #include <fcntl.h>
 #include <unistd.h>

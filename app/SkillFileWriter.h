@@ -4,7 +4,7 @@
 // record they both hold completely.
 #pragma once
 
-#include "SkillRecords.h"
+#include "SkillFiles/SkillRecords.h"
 
 #include <cstdint>
 #include <string>

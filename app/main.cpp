@@ -1,5 +1,5 @@
 // mkskills: builds skills.idx and skills.mul from skills.xml in the current directory.
-#include "Driver.h"
+#include "app/Driver.h"
 
 #include <csignal>
 #include <filesystem>

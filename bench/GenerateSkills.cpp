@@ -1,6 +1,6 @@
 // gen_skills plain|rich COUNT [FILE]: writes a generated skills document with
 // COUNT skills to FILE, or to standard output.
-#include "SkillDocument.h"
+#include "bench/SkillDocument.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The reader in-process: text to a complete tree, then the tree destroyed, for
 // mkskills' reader and for the peer libraries that are installed, on the same
 // generated documents. Throughput is reported in bytes per second.
-#include "SkillDocument.h"
-#include "XMLReader.h"
+#include "bench/SkillDocument.h"
+#include "XMLReader/XMLReader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "SkillDocument.h"
+#include "bench/SkillDocument.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 // Any bytes as skills.xml for the whole program, run in-process in a scratch
 // directory: after every run the two files and the console must agree.
 // The target changes into its scratch directory, so give it absolute paths.
-#include "InputChecks.h"
+#include "tests/support/InputChecks.h"
 
 #include <cstdint>
 #include <cstdio>

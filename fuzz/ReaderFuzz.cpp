@@ -1,6 +1,6 @@
 // Any bytes as a document for the reader: a parse either gives a tree that keeps
 // its invariants or fails with one of the reader's own messages.
-#include "InputChecks.h"
+#include "tests/support/InputChecks.h"
 
 #include <cstdint>
 #include <cstdio>

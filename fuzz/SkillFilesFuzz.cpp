@@ -3,8 +3,8 @@
 // whatever they hold. The checker must also agree with the writer: a pair is
 // sound exactly when writing its records again the way mkskills does gives the
 // same bytes.
-#include "SkillDump.h"
-#include "SkillRecords.h"
+#include "skilldump/SkillDump.h"
+#include "SkillFiles/SkillRecords.h"
 
 #include <cstddef>
 #include <cstdint>

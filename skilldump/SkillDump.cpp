@@ -1,4 +1,4 @@
-#include "SkillDump.h"
+#include "skilldump/SkillDump.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 // any tool, or from no tool at all.
 #pragma once
 
-#include "SkillRecords.h"
+#include "SkillFiles/SkillRecords.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "SkilldumpCommand.h"
+#include "skilldump/SkilldumpCommand.h"
 
-#include "LoadFile.h"
-#include "SkillDump.h"
+#include "SkillFiles/LoadFile.h"
+#include "skilldump/SkillDump.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // skilldump: lists, checks or turns back into XML the skill files that mkskills writes.
-#include "SkilldumpCommand.h"
-#include "WriteAll.h"
+#include "skilldump/SkilldumpCommand.h"
+#include "SkillFiles/WriteAll.h"
 
 #include <cstring>
 #include <iostream>

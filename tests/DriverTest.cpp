@@ -1,9 +1,9 @@
 // The driver run in-process, where a test can set a small data-size limit and
 // give the console any descriptor.
-#include "Console.h"
-#include "Driver.h"
-#include "ProgramRunner.h"
-#include "SkillFileChecks.h"
+#include "app/Console.h"
+#include "app/Driver.h"
+#include "tests/ProgramRunner.h"
+#include "tests/SkillFileChecks.h"
 
 #include <gtest/gtest.h>
 

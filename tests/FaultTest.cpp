@@ -2,8 +2,8 @@
 // goes away, a file-size limit, an address-space limit, and runs over files a
 // previous run left. Every failure ends with exit status 1, never a signal, and
 // leaves the two files describing the same complete records.
-#include "InputChecks.h"
-#include "ProgramRunner.h"
+#include "tests/support/InputChecks.h"
+#include "tests/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Inputs at the limits of size and depth, end to end: the program refuses what
 // is too deep without crashing and completes everything else. Each test prints
 // the program's peak memory next to the input's size.
-#include "InputChecks.h"
-#include "ProgramRunner.h"
+#include "tests/support/InputChecks.h"
+#include "tests/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ProgramRunner.h"
+#include "tests/ProgramRunner.h"
 
-#include "LoadFile.h"
-#include "WriteAll.h"
+#include "SkillFiles/LoadFile.h"
+#include "SkillFiles/WriteAll.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,7 +1,7 @@
 // The built mkskills, run in scratch directories: both files byte for byte, the
 // console, the error report and the exit status.
-#include "ProgramRunner.h"
-#include "SkillFileChecks.h"
+#include "tests/ProgramRunner.h"
+#include "tests/SkillFileChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // same tree, same error, same final position. TXMLStringReader takes runs and
 // literals straight from its text; this compares it with the one-character-at-a-
 // time defaults, on the scanning hooks alone and on whole documents.
-#include "Exception.h"
-#include "XMLReader.h"
+#include "Strlib/Exception.h"
+#include "XMLReader/XMLReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Replays every input a fuzz target once failed on (fuzz/regressions) and the
 // seed corpus through the fuzz targets' own checks, in the ordinary test build.
-#include "InputChecks.h"
-#include "LoadFile.h"
+#include "tests/support/InputChecks.h"
+#include "SkillFiles/LoadFile.h"
 
 #include <gtest/gtest.h>
 

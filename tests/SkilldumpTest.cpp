@@ -1,9 +1,9 @@
 // skilldump: the checker, the listing and the XML export on bytes in memory,
 // then the built program against files that mkskills wrote.
-#include "LoadFile.h"
-#include "ProgramRunner.h"
-#include "SkillDump.h"
-#include "SkilldumpCommand.h"
+#include "SkillFiles/LoadFile.h"
+#include "tests/ProgramRunner.h"
+#include "skilldump/SkillDump.h"
+#include "skilldump/SkilldumpCommand.h"
 
 #include <gtest/gtest.h>
 

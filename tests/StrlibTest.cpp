@@ -1,4 +1,4 @@
-#include "Strlib.h"
+#include "Strlib/Strlib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Exception.h"
-#include "XMLDocumentStore.h"
-#include "XMLNode.h"
-#include "XMLTreeText.h"
+#include "Strlib/Exception.h"
+#include "XMLReader/XMLDocumentStore.h"
+#include "XMLReader/XMLNode.h"
+#include "tests/XMLTreeText.h"
 
 #include <gtest/gtest.h>
 

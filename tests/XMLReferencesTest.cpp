@@ -1,5 +1,5 @@
-#include "XMLReader.h"
-#include "XMLTreeText.h"
+#include "XMLReader/XMLReader.h"
+#include "tests/XMLTreeText.h"
 
 #include <gtest/gtest.h>
 

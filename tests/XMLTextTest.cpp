@@ -1,9 +1,9 @@
 // The edges of the compact tree: texts that are views into the input or copies
 // in the document's blocks, element text joined across child elements, and
 // documents that own their memory.
-#include "XMLDocumentStore.h"
-#include "XMLReader.h"
-#include "XMLTreeText.h"
+#include "XMLReader/XMLDocumentStore.h"
+#include "XMLReader/XMLReader.h"
+#include "tests/XMLTreeText.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 // ASCII, the double quote and the backslash are escaped (\n, \t, \r, \0, \xNN).
 #pragma once
 
-#include "Exception.h"
-#include "XMLNode.h"
-#include "XMLReader.h"
+#include "Strlib/Exception.h"
+#include "XMLReader/XMLNode.h"
+#include "XMLReader/XMLReader.h"
 
 #include <gtest/gtest.h>
 

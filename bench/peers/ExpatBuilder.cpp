@@ -1,6 +1,6 @@
 // skills.idx and skills.mul from skills.xml, read with expat's callbacks: each
 // skill is written as soon as its element ends, so no tree is kept.
-#include "PeerCommon.h"
+#include "bench/peers/PeerCommon.h"
 
 #include <cstring>
 #include <expat.h>

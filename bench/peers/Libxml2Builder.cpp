@@ -1,5 +1,5 @@
 // skills.idx and skills.mul from skills.xml, read with libxml2's tree.
-#include "PeerCommon.h"
+#include "bench/peers/PeerCommon.h"
 
 #include <cstring>
 #include <libxml/parser.h>

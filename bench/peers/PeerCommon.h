@@ -4,9 +4,9 @@
 // differs, so the end-to-end figures compare the readers.
 #pragma once
 
-#include "LoadFile.h"
-#include "SkillRecords.h"
-#include "WriteAll.h"
+#include "SkillFiles/LoadFile.h"
+#include "SkillFiles/SkillRecords.h"
+#include "SkillFiles/WriteAll.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // skills.idx and skills.mul from skills.xml, read with pugixml.
-#include "PeerCommon.h"
+#include "bench/peers/PeerCommon.h"
 
 #include <pugixml.hpp>
 

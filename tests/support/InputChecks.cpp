@@ -1,11 +1,11 @@
-#include "InputChecks.h"
+#include "tests/support/InputChecks.h"
 
-#include "Driver.h"
-#include "Exception.h"
-#include "LoadFile.h"
-#include "WriteAll.h"
-#include "XMLMessages.h"
-#include "XMLReader.h"
+#include "app/Driver.h"
+#include "Strlib/Exception.h"
+#include "SkillFiles/LoadFile.h"
+#include "SkillFiles/WriteAll.h"
+#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLReader.h"
 
 #include <cstring>
 #include <fcntl.h>

@@ -3,8 +3,8 @@
 // Each check gives an empty text when all holds, else what went wrong.
 #pragma once
 
-#include "SkillRecords.h"
-#include "XMLNode.h"
+#include "SkillFiles/SkillRecords.h"
+#include "XMLReader/XMLNode.h"
 
 #include <cstdint>
 #include <optional>
