@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace mkskills {
+
 namespace {
 
 std::string LoadErrorMessage(TLoadStep Step, const std::string& FileName)
@@ -91,3 +93,5 @@ std::string ReadToEnd(int Fd, const std::string& FileName)
     Text.resize(Filled);
     return Text;
 }
+
+} // namespace mkskills

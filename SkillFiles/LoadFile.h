@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace mkskills {
+
 enum class TLoadStep { Open, Read };
 
 // A file that could not be opened or read. The message is "Cannot open file
@@ -25,3 +27,5 @@ std::string LoadFile(const std::string& FileName);
 // The rest of the open file Fd, from where it stands to its end; FileName
 // names it in the TLoadError raised when reading fails.
 std::string ReadToEnd(int Fd, const std::string& FileName);
+
+} // namespace mkskills

@@ -1,5 +1,7 @@
 #include "SkillFiles/SkillRecords.h"
 
+namespace mkskills {
+
 namespace {
 
 void AppendLittleEndian32(std::string& Out, std::int32_t Value)
@@ -59,3 +61,5 @@ bool TryDecodeDataRecord(std::string_view Data, const TIndexRecord& Record, TDat
     Result.Name = Data.substr(Offset + 1, Length - 1);
     return true;
 }
+
+} // namespace mkskills

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace mkskills {
+
 inline constexpr const char* InputFileName = "skills.xml"; // the skill list mkskills reads
 inline constexpr const char* IndexFileName = "skills.idx";
 inline constexpr const char* DataFileName = "skills.mul";
@@ -58,3 +60,5 @@ struct TDataRecord {
 // useable byte), its Offset is negative or it reaches past the end of Data.
 // Any Offset and Length are safe.
 bool TryDecodeDataRecord(std::string_view Data, const TIndexRecord& Record, TDataRecord& Result);
+
+} // namespace mkskills

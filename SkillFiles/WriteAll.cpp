@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+namespace mkskills {
+
 int WriteAll(int Fd, std::string_view Bytes)
 {
     while (!Bytes.empty()) {
@@ -18,3 +20,5 @@ int WriteAll(int Fd, std::string_view Bytes)
     }
     return 0;
 }
+
+} // namespace mkskills

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace mkskills {
+
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& Message)
@@ -24,3 +26,5 @@ public:
 private:
     std::string Text;
 };
+
+} // namespace mkskills

@@ -1,5 +1,7 @@
 #include "Strlib/IntegerText.h"
 
+namespace mkskills {
+
 namespace {
 
 int HexDigitValue(char C)
@@ -74,3 +76,4 @@ bool TryTextToInteger(std::string_view Text, std::int32_t& Value)
     return TryDecimal(Text, Value);
 }
 
+} // namespace mkskills

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+namespace mkskills {
+
 // Leading spaces, then a signed decimal or a "$", "x", "X", "0x", "0X" prefixed
 // hexadecimal number, and nothing after it. The text ends at its first NUL.
 // Returns false, leaving Value alone, on any other text.
 bool TryTextToInteger(std::string_view Text, std::int32_t& Value);
+
+} // namespace mkskills

@@ -1,5 +1,7 @@
 #include "Strlib/Strlib.h"
 
+namespace mkskills {
+
 TCharSet MakeCharSet(std::string_view Chars)
 {
     TCharSet Set;
@@ -39,3 +41,5 @@ std::string_view TrimSetView(std::string_view S, const TCharSet& Chars)
         --Last;
     return S.substr(First, Last - First);
 }
+
+} // namespace mkskills

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace mkskills {
+
 // A set of byte values, kept as a table so that a test is one load: the reader
 // tests every character of a document against one.
 class TCharSet {
@@ -54,3 +56,5 @@ std::string TrimSet(std::string_view S, const TCharSet& Chars);
 
 // The part of S that TrimSet gives, without a copy.
 std::string_view TrimSetView(std::string_view S, const TCharSet& Chars);
+
+} // namespace mkskills

@@ -8,6 +8,8 @@
 #include <sys/mman.h>
 #endif
 
+namespace mkskills {
+
 // Each segment begins with this header: a node's address rounded down to the
 // segment size leads here. Next and Size are set in a block's first segment.
 struct TXMLDocumentStore::TSegment {
@@ -152,3 +154,5 @@ void* TXMLDocumentStore::ResizeLarge(void* Data, std::size_t Size)
     Moved->Size = Size;
     return Moved + 1;
 }
+
+} // namespace mkskills

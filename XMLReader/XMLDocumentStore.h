@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace mkskills {
+
 class TXMLDocumentStore {
 public:
     // Blocks are made of segments aligned to their size, each beginning with a
@@ -71,3 +73,5 @@ private:
     std::vector<TXMLNode*> Adopted;
     std::size_t Used = 0;
 };
+
+} // namespace mkskills

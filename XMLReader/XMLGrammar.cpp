@@ -4,6 +4,8 @@
 #include "XMLReader/XMLMessages.h"
 #include "XMLReader/XMLReader.h"
 
+namespace mkskills {
+
 namespace {
 
 // Sets a variable for the length of a scope, however the scope is left.
@@ -246,3 +248,5 @@ bool TXMLReader::ParseETag(TXMLNode& Element)
     NextChar(); // an end tag may end the text
     return true;
 }
+
+} // namespace mkskills

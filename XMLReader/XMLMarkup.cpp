@@ -3,6 +3,8 @@
 #include "XMLReader/XMLMessages.h"
 #include "XMLReader/XMLReader.h"
 
+namespace mkskills {
+
 // Pseudo-attributes are read as element attributes and not validated.
 void TXMLReader::ParseXMLDecl(TXMLNode& Document)
 {
@@ -55,3 +57,5 @@ bool TXMLReader::ParsePI(TXMLNode& Node)
     Node.AddChild(std::move(Instruction));
     return true;
 }
+
+} // namespace mkskills

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace mkskills {
+
 // A message that carries a name (or a reference text): Before, the name, After.
 struct TNamedMessage {
     std::string_view Before;
@@ -75,3 +77,5 @@ inline std::string EndTagMismatch(std::string_view EndName, std::string_view Sta
 }
 
 } // namespace XMLMessage
+
+} // namespace mkskills

@@ -12,6 +12,8 @@
 #include <new>
 #include <stdexcept>
 
+namespace mkskills {
+
 const char* const XMLNodeTypeNames[5] = {
     "Document", "Element", "Attribute", "ProcessingInstruction", "XMLDeclaration",
 };
@@ -133,3 +135,5 @@ void TXMLNode::ReadSmallInt(std::string_view Name, std::int16_t& Number) const
     // The low 16 bits as two's complement: 65535 gives -1, 32768 gives -32768.
     Number = static_cast<std::int16_t>(static_cast<std::uint16_t>(Full & 0xFFFF));
 }
+
+} // namespace mkskills

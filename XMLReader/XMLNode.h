@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace mkskills {
+
 enum TXMLNodeType : std::uint8_t {
     ntDocument = 0,
     ntElement = 1,
@@ -99,3 +101,5 @@ private:
     // Makes room for one more child.
     void GrowChildren();
 };
+
+} // namespace mkskills

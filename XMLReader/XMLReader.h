@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace mkskills {
+
 extern const TCharSet WhitespaceChars; // tab, line feed, carriage return, space
 extern const TCharSet NameStartChars;  // ":", "A"-"Z", "_", "a"-"z"
 extern const TCharSet NameChars;       // NameStartChars, "-", ".", "0"-"9" and byte 183
@@ -204,3 +206,5 @@ private:
     // saves a state for every element, and this spares an allocation each time.
     std::unique_ptr<TXMLStringReaderState> SpareState;
 };
+
+} // namespace mkskills

@@ -3,6 +3,8 @@
 #include "XMLReader/XMLMessages.h"
 #include "XMLReader/XMLReader.h"
 
+namespace mkskills {
+
 namespace {
 
 // The character of one of the five predefined entities, compared exactly.
@@ -74,3 +76,5 @@ char TXMLReader::ParseReference()
     Advance(); // past the ";"
     return Result;
 }
+
+} // namespace mkskills

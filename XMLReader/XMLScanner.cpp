@@ -3,6 +3,8 @@
 #include "XMLReader/XMLMessages.h"
 #include "XMLReader/XMLReader.h"
 
+namespace mkskills {
+
 namespace {
 
 TCharSet BuildNameChars()
@@ -186,3 +188,5 @@ TXMLNodePtr TXMLReader::NewNode(TXMLNodeType Type)
     Node->NodeType = Type;
     return Node;
 }
+
+} // namespace mkskills

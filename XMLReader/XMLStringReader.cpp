@@ -4,6 +4,8 @@
 
 #include <typeinfo>
 
+namespace mkskills {
+
 bool TXMLStringReader::AtEnd()
 {
     return static_cast<std::int64_t>(Text.size()) < Position;
@@ -125,3 +127,5 @@ bool TXMLStringReader::MatchLiteral(std::string_view Literal)
     }
     return Matched;
 }
+
+} // namespace mkskills

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace mkskills {
+
 // A pointer kept in plain bytes, so that a structure holding one needs only
 // 4-byte alignment and packs without padding.
 template <typename T>
@@ -81,3 +83,5 @@ inline TXMLText::TXMLText(const char* Bytes, std::size_t Length)
     if (Length > MaxShortSize)
         throw std::length_error("text too long for a short view");
 }
+
+} // namespace mkskills

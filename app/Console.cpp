@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+namespace mkskills {
+
 std::string ConsoleErrorMessage(int ErrorNumber)
 {
     switch (ErrorNumber) {
@@ -40,3 +42,5 @@ void TConsole::WriteUnchecked(std::string_view Text) noexcept
 {
     (void)WriteAll(Fd, Text);
 }
+
+} // namespace mkskills

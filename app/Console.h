@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace mkskills {
+
 // The message for a failed console write, by the host's error number.
 std::string ConsoleErrorMessage(int ErrorNumber);
 
@@ -26,3 +28,5 @@ private:
     int Fd;
     std::string Pending;
 };
+
+} // namespace mkskills

@@ -9,6 +9,8 @@
 #include <new>
 #include <stdexcept>
 
+namespace mkskills {
+
 namespace {
 
 const char* const Banner[] = {
@@ -137,3 +139,5 @@ int RunMkskills(const TRunOptions& Options)
     }
     return 1;
 }
+
+} // namespace mkskills

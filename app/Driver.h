@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace mkskills {
+
 struct TRunOptions {
     std::string ModuleName = "mkskills"; // shown in the error report
     int OutputFd = 1;                    // standard output
@@ -15,3 +17,5 @@ struct TRunOptions {
 
 // Runs the program in the current directory; gives the exit status.
 int RunMkskills(const TRunOptions& Options);
+
+} // namespace mkskills

@@ -2,6 +2,8 @@
 
 #include "SkillFiles/LoadFile.h"
 
+namespace mkskills {
+
 std::string LoadTextFile(const std::string& FileName)
 {
     try {
@@ -12,3 +14,5 @@ std::string LoadTextFile(const std::string& FileName)
         throw EReadError(Error.what());
     }
 }
+
+} // namespace mkskills

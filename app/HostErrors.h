@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace mkskills {
+
 #define MKSKILLS_HOST_ERROR(Kind)                                              \
     class Kind : public Exception {                                            \
     public:                                                                    \
@@ -26,3 +28,5 @@ MKSKILLS_HOST_ERROR(EConsoleError);    // by errno, see ConsoleErrorMessage
 // report names them: EFileOpenError when it cannot be opened, EReadError when
 // reading it fails.
 std::string LoadTextFile(const std::string& FileName);
+
+} // namespace mkskills

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace mkskills {
+
 namespace {
 
 int CreateFile(const char* FileName)
@@ -87,3 +89,5 @@ void TSkillFileWriter::FailWrite(const char* FileName)
     (void)::ftruncate(DataFd, DataWritten);
     throw EWriteError(std::string("Cannot write file ") + FileName);
 }
+
+} // namespace mkskills

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace mkskills {
+
 class TSkillFileWriter {
 public:
     // Creates or truncates the data file, then the index file.
@@ -42,3 +44,5 @@ private:
     std::int64_t IndexWritten = 0; // bytes of complete records in the index file
     bool Failed = false;
 };
+
+} // namespace mkskills

@@ -26,7 +26,7 @@ int main(int, char** Argv)
     // A closed pipe or a file-size limit is a failed write, reported like any other.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    TRunOptions Options;
+    mkskills::TRunOptions Options;
     Options.ModuleName = ModuleName(Argv[0]);
-    return RunMkskills(Options);
+    return mkskills::RunMkskills(Options);
 }

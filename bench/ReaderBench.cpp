@@ -27,6 +27,8 @@
 #include <libxml/tree.h>
 #endif
 
+using namespace mkskills;
+
 namespace {
 
 // Document sizes: a real skills file, and generated ones of about 1 and 50 MiB.
@@ -259,6 +261,7 @@ BENCHMARK(Tinyxml2)->Apply(Sizes);
 #ifdef HAVE_LIBXML2
 BENCHMARK(Libxml2)->Apply(Sizes);
 #endif
+
 
 // The heap keeps what it has been given, for every library alike: otherwise each
 // iteration's big blocks go back to the system and come again as fresh pages,

@@ -11,6 +11,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+using namespace mkskills;
+
 namespace {
 
 std::filesystem::path ScratchDir;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace mkskills;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Bytes, std::size_t Size)
 {
     const std::string Fault = CheckReaderInput(std::string_view(reinterpret_cast<const char*>(Bytes), Size));

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+using namespace mkskills;
+
 namespace {
 
 std::optional<std::pair<std::string, std::string>> Rewrite(const TSkillFiles& Files)

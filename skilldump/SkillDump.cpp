@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace mkskills {
+
 namespace {
 
 // The file names, for the messages.
@@ -273,3 +275,5 @@ TDumpGaps WriteSkillsXml(const TSkillFiles& Files, std::ostream& Out)
     Out << "</skills>\n";
     return Gaps;
 }
+
+} // namespace mkskills

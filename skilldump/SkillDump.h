@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace mkskills {
+
 // The bytes of skills.idx and skills.mul.
 struct TSkillFiles {
     std::string_view Index;
@@ -67,3 +69,5 @@ std::string EscapeBytes(std::string_view Bytes);
 // Bytes as an attribute value between double quotes: "&", "<", the double quote
 // and every byte below 32 or above 126 as a character reference &#N;.
 std::string XmlAttributeText(std::string_view Bytes);
+
+} // namespace mkskills

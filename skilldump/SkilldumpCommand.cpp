@@ -9,6 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace mkskills {
+
 #ifndef SKILLDUMP_VERSION
 #define SKILLDUMP_VERSION "unknown"
 #endif
@@ -182,3 +184,5 @@ int RunSkilldump(const std::vector<std::string>& Args, std::ostream& Out, std::o
     }
     return ExitUsageOrFile;
 }
+
+} // namespace mkskills

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace mkskills {
+
 enum TSkilldumpExit {
     ExitSuccess = 0,     // done; with --check: the files are sound
     ExitFaults = 1,      // the files are not sound, or could not be shown whole
@@ -18,3 +20,5 @@ int RunSkilldump(const std::vector<std::string>& Args, std::ostream& Out, std::o
 
 // The help text of --help, ending with a line feed.
 extern const char* const SkilldumpHelp;
+
+} // namespace mkskills

@@ -36,7 +36,7 @@ private:
     {
         if (Error != 0)
             return false;
-        Error = WriteAll(Fd, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+        Error = mkskills::WriteAll(Fd, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
         if (Error != 0)
             return false;
         setp(Buffer, Buffer + sizeof Buffer);
@@ -54,11 +54,11 @@ int main(int Argc, char** Argv)
     const std::vector<std::string> Args(Argv + (Argc > 0 ? 1 : 0), Argv + Argc);
     TFdOutput OutBuffer(1);
     std::ostream Out(&OutBuffer);
-    int Status = RunSkilldump(Args, Out, std::cerr);
+    int Status = mkskills::RunSkilldump(Args, Out, std::cerr);
     Out.flush();
     if (OutBuffer.Error != 0) {
         std::cerr << "skilldump: cannot write to standard output: " << std::strerror(OutBuffer.Error) << '\n';
-        Status = ExitUsageOrFile;
+        Status = mkskills::ExitUsageOrFile;
     }
     return Status;
 }

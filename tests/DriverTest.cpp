@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace mkskills {
+
 namespace {
 
 // Makes Dir the working directory for the scope's lifetime.
@@ -159,3 +161,5 @@ TEST(Driver, ConsoleErrorMessages)
     for (const auto& Case : Cases)
         EXPECT_EQ(ConsoleErrorMessage(Case.ErrorNumber), Case.Message) << Case.ErrorNumber;
 }
+
+} // namespace mkskills

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace mkskills {
+
 namespace {
 
 #ifdef MKSKILLS_SANITIZED
@@ -190,3 +192,5 @@ TEST(Faults, SecondRunOverEarlierFiles)
         EXPECT_EQ(Dir.Read("skills.mul"), Case.Data.value_or(Data));
     }
 }
+
+} // namespace mkskills

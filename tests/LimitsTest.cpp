@@ -8,6 +8,8 @@
 
 #include <iostream>
 
+namespace mkskills {
+
 namespace {
 
 constexpr std::size_t MiB = 1 << 20;
@@ -166,3 +168,5 @@ TEST(Limits, CommentOf100MiB)
     EXPECT_EQ(AfterBanner(Run), "a (Useable: 0\r\nb (Useable: 0\r\n");
     EXPECT_EQ(Dir.Read("skills.mul"), std::string("\0a\0b", 4));
 }
+
+} // namespace mkskills

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace mkskills {
+
 const std::string BannerText = "mkskills - skill file builder, (c) 2026 the mkskills authors\r\n"
                                "Contact: mkskills@example.org\r\n"
                                "Web: https://mkskills.example.org/\r\n"
@@ -131,3 +133,5 @@ TRunResult RunProgram(const TScratchDir& Dir, const TRunSetup& Setup)
     Result.PeakMemoryKiB = Usage.ru_maxrss;
     return Result;
 }
+
+} // namespace mkskills

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace mkskills {
+
 // A fresh temporary directory, removed with everything in it at the end.
 class TScratchDir {
 public:
@@ -49,3 +51,5 @@ TRunResult RunProgram(const TScratchDir& Dir, const TRunSetup& Setup = {});
 
 // The five banner lines as the program prints them.
 extern const std::string BannerText;
+
+} // namespace mkskills

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace mkskills {
+
 using namespace std::string_literals;
 
 namespace {
@@ -342,3 +344,5 @@ TEST(Program, WriteFailureLeavesMatchingRecords)
                      "Cannot write file " + Case.FailedFile + ".");
     }
 }
+
+} // namespace mkskills

@@ -10,6 +10,8 @@
 
 #include <random>
 
+namespace mkskills {
+
 namespace {
 
 struct TPlainState : TXMLReaderState {
@@ -179,3 +181,5 @@ TEST(ReaderSource, HooksMatchTheirDefaults)
 }
 
 } // namespace
+
+} // namespace mkskills

@@ -10,6 +10,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+namespace mkskills {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,3 +52,5 @@ TEST(FuzzInputs, PassTheReaderAndDriverChecks)
     fs::current_path(Previous);
     fs::remove_all(Dir);
 }
+
+} // namespace mkskills

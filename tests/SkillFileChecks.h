@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace mkskills {
+
 struct TSkill {
     std::string Name;
     std::int16_t Useable = 0;
@@ -108,3 +110,5 @@ inline void ExpectReport(const std::string& Output, const std::string& Head, con
     EXPECT_EQ(Match.str(1), Kind);
     EXPECT_EQ(Report.substr(static_cast<std::size_t>(Match.length(0))), Message + "\r\n");
 }
+
+} // namespace mkskills

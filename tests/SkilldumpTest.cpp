@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace mkskills {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -479,3 +481,5 @@ TEST(SkilldumpProgram, HelpAndVersion)
     EXPECT_EQ(Version.Out, "skilldump 1.0\n");
     EXPECT_EQ(Version.Err, "");
 }
+
+} // namespace mkskills

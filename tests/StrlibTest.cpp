@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mkskills {
+
 TEST(Strlib, LeftAndRightStr)
 {
     EXPECT_EQ(LeftStr("abcdef", 2), "ab");
@@ -39,3 +41,5 @@ TEST(Strlib, BytesAreCharacters)
     EXPECT_EQ(TrimSet("\xB7\xB7"s, Odd), "");
     EXPECT_EQ(TrimSet("\xFEx\xFE"s, Odd), "\xFEx\xFE"s);
 }
+
+} // namespace mkskills

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace mkskills {
+
 using namespace std::string_literals;
 
 TEST(XMLGrammar, DocumentsAndTheirTrees)
@@ -202,3 +204,5 @@ TEST(XMLGrammar, ErrorsInsideNestedElementsFreeTheHalfBuiltTree)
     EXPECT_EQ(Parent.ChildCount(), 1);
     EXPECT_EQ(Parent.GetChild(0).Name, "");
 }
+
+} // namespace mkskills

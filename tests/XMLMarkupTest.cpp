@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace mkskills {
+
 using namespace std::string_literals;
 
 TEST(XMLMarkup, DeclarationsCommentsAndInstructionsInTheTree)
@@ -184,3 +186,5 @@ TEST(XMLMarkup, FailuresAddNothingToTheParent)
         EXPECT_EQ(Parent.ChildCount(), 0) << Text;
     }
 }
+
+} // namespace mkskills

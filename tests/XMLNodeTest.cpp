@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace mkskills {
+
 using namespace std::string_literals;
 
 namespace {
@@ -331,3 +333,5 @@ TEST(XMLNode, DocumentWithDeclarationFindsItUnderTheEmptyName)
     EXPECT_EQ(Document->FindChild(""), &Document->GetChild(0));
     EXPECT_EQ(Document->FindChild("a"), &Document->GetChild(1));
 }
+
+} // namespace mkskills

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace mkskills {
+
 using namespace std::string_literals;
 
 namespace {
@@ -189,3 +191,5 @@ TEST(XMLCDATA, Errors)
     EXPECT_EQ(ErrorOf([&] { Reader.ParseCDATA(Element); }), "Unexpected end of data");
     EXPECT_EQ(Element.Value, "v");
 }
+
+} // namespace mkskills

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace mkskills {
+
 using namespace std::string_literals;
 
 namespace {
@@ -230,3 +232,5 @@ TEST(XMLReader, ReadName)
         EXPECT_EQ(ErrorOf([&] { Reader.ReadName(Name); }), "Unexpected end of data") << Text;
     }
 }
+
+} // namespace mkskills

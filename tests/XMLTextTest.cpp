@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace mkskills {
+
 using namespace std::string_literals;
 
 namespace {
@@ -112,3 +114,5 @@ TEST(XMLDocument, DocumentsOneAfterAnother)
     } // the reader is gone; the document keeps its text
     EXPECT_EQ(ChildrenText(*Third), "c=\"w\"{@z=\"v\"}");
 }
+
+} // namespace mkskills

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+namespace mkskills {
+
 inline std::string EscapedText(std::string_view Text)
 {
     std::string Result;
@@ -130,3 +132,5 @@ inline void CheckDocuments(std::initializer_list<TDocumentCase> Cases)
     for (const TDocumentCase& Case : Cases)
         EXPECT_EQ(ParseOutcome(Case.Input), Case.Expected) << "input: " << EscapedText(Case.Input);
 }
+
+} // namespace mkskills

@@ -33,7 +33,7 @@ int main()
 {
     peer::TSkillOutput Output;
     const std::string Text = peer::LoadInput();
-    xmlDoc* Document = xmlReadMemory(Text.data(), static_cast<int>(Text.size()), InputFileName,
+    xmlDoc* Document = xmlReadMemory(Text.data(), static_cast<int>(Text.size()), mkskills::InputFileName,
                                      nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
     if (Document == nullptr) {
         std::puts("parse error");

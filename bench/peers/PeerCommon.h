@@ -19,6 +19,8 @@
 
 namespace peer {
 
+using namespace mkskills;
+
 // skills.xml, loaded as mkskills loads it; a failure ends the builder.
 inline std::string LoadInput()
 {

@@ -20,7 +20,7 @@ int main()
     peer::TSkillOutput Output;
     pugi::xml_document Document;
     // load_file reads the file whole into one buffer and parses it in place.
-    if (!Document.load_file(InputFileName)) {
+    if (!Document.load_file(mkskills::InputFileName)) {
         std::puts("parse error");
         return 1;
     }

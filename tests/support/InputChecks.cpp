@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace mkskills {
+
 namespace {
 
 const char* const BannerLines[] = {
@@ -358,3 +360,5 @@ std::string CheckDriverInput(std::string_view Bytes, int ConsoleFd)
     Run.Data = ReadIfExists(DataFileName);
     return CheckRunOutcome(Run);
 }
+
+} // namespace mkskills

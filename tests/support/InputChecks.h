@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace mkskills {
+
 // Message is one the reader itself raises: a fixed text, or one of the texts
 // with a name or a reference inside, told by their fixed parts.
 bool IsReaderMessage(std::string_view Message);
@@ -52,3 +54,5 @@ std::string CheckReaderInput(std::string_view Bytes);
 // checks the outcome. Inputs of odd length run with a small limit on skill
 // data, so that inputs of a few bytes reach the refusal of oversized data.
 std::string CheckDriverInput(std::string_view Bytes, int ConsoleFd);
+
+} // namespace mkskills
