@@ -1,11 +1,9 @@
 #include "SkillFiles/LoadFile.h"
 
-#include <cerrno>
+#include "Host/Host.h"
+
 #include <cstdint>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <new>
 
 namespace mkskills {
 
@@ -14,23 +12,6 @@ namespace {
 std::string LoadErrorMessage(TLoadStep Step, const std::string& FileName)
 {
     return (Step == TLoadStep::Open ? "Cannot open file " : "Cannot read file ") + FileName;
-}
-
-// Asks for huge pages under the whole 2 MiB pages of a big buffer that is about
-// to be filled: a 50 MiB text then costs some twenty-five page faults instead
-// of thirteen thousand. Only advice: nothing changes where it is not followed.
-void AdviseHugePages(char* Data, std::size_t Size)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t HugePage = 2 << 20;
-    const auto Begin = (reinterpret_cast<std::uintptr_t>(Data) + HugePage - 1) & ~(HugePage - 1);
-    const auto End = (reinterpret_cast<std::uintptr_t>(Data) + Size) & ~(HugePage - 1);
-    if (End > Begin)
-        (void)::madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_HUGEPAGE);
-#else
-    (void)Data;
-    (void)Size;
-#endif
 }
 
 } // namespace
@@ -42,34 +23,33 @@ TLoadError::TLoadError(TLoadStep Step, const std::string& FileName, int ErrorNum
 
 std::string LoadFile(const std::string& FileName)
 {
-    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0) {
-        const int Error = errno;
+    THostFile File = NoHostFile;
+    if (const int Error = HostOpenRead(FileName, File); Error != 0)
         throw TLoadError(TLoadStep::Open, FileName, Error);
-    }
     std::string Text;
     try {
-        Text = ReadToEnd(Fd, FileName);
+        Text = ReadToEnd(File, FileName);
     } catch (...) {
-        ::close(Fd);
+        (void)HostClose(File);
         throw;
     }
-    ::close(Fd);
+    (void)HostClose(File); // everything has been read: a failed close loses nothing
     return Text;
 }
 
-std::string ReadToEnd(int Fd, const std::string& FileName)
+std::string ReadToEnd(THostFile File, const std::string& FileName)
 {
     // The text is read straight into a buffer of the file's size, so a big file
     // is neither copied nor held twice while the buffer grows. Reading goes on to
     // the end of the file whatever its size said: a file may grow meanwhile, and
     // some report no size at all.
     std::string Text;
-    struct stat Status {};
-    if (::fstat(Fd, &Status) == 0 && S_ISREG(Status.st_mode) && Status.st_size > 0) {
-        const auto Size = static_cast<std::size_t>(Status.st_size);
+    if (const std::uint64_t FileSize = HostFileSize(File); FileSize > 0) {
+        if (FileSize > Text.max_size())
+            throw std::bad_alloc();
+        const auto Size = static_cast<std::size_t>(FileSize);
         Text.reserve(Size); // not yet touched: the advice can still take effect
-        AdviseHugePages(Text.data(), Size);
+        HostAdviseHugePages(Text.data(), Size);
         Text.resize(Size);
     }
     std::size_t Filled = 0;
@@ -77,18 +57,14 @@ std::string ReadToEnd(int Fd, const std::string& FileName)
     for (;;) {
         const bool Full = Filled == Text.size();
         char* const Into = Full ? Spill : Text.data() + Filled;
-        const ssize_t Count = ::read(Fd, Into, Full ? sizeof Spill : Text.size() - Filled);
-        if (Count < 0 && errno == EINTR)
-            continue;
-        if (Count < 0) {
-            const int Error = errno;
+        std::size_t Count = 0;
+        if (const int Error = HostRead(File, Into, Full ? sizeof Spill : Text.size() - Filled, Count); Error != 0)
             throw TLoadError(TLoadStep::Read, FileName, Error);
-        }
         if (Count == 0)
             break;
         if (Full)
-            Text.append(Spill, static_cast<std::size_t>(Count));
-        Filled += static_cast<std::size_t>(Count);
+            Text.append(Spill, Count);
+        Filled += Count;
     }
     Text.resize(Filled);
     return Text;

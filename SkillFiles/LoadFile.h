@@ -2,6 +2,8 @@
 // for skills.xml and the skill files alike.
 #pragma once
 
+#include "Host/Host.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -24,8 +26,8 @@ public:
 // it cannot be opened or reading it fails.
 std::string LoadFile(const std::string& FileName);
 
-// The rest of the open file Fd, from where it stands to its end; FileName
+// The rest of the open File, from where it stands to its end; FileName
 // names it in the TLoadError raised when reading fails.
-std::string ReadToEnd(int Fd, const std::string& FileName);
+std::string ReadToEnd(THostFile File, const std::string& FileName);
 
 } // namespace mkskills

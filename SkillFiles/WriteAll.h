@@ -1,13 +1,18 @@
-// Writing a whole buffer to a file descriptor: the one loop every program here
-// uses for its files and its standard output.
+// Writing a whole buffer to a file or standard output: the one loop every
+// program here uses.
 #pragma once
+
+#include "Host/Host.h"
 
 #include <string_view>
 
 namespace mkskills {
 
 // Writes all of Bytes, going on after short writes and interruptions. Gives 0
-// on success, else the host's error number (EIO when a write makes no progress).
-int WriteAll(int Fd, std::string_view Bytes);
+// on success, else the host's error number. Console: File is standard output.
+inline int WriteAll(THostFile File, std::string_view Bytes, bool Console = false)
+{
+    return HostWriteAll(File, Bytes.data(), Bytes.size(), Console);
+}
 
 } // namespace mkskills

@@ -1,12 +1,11 @@
 #include "XMLReader/XMLDocumentStore.h"
 
+#include "Host/Host.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
 
 namespace mkskills {
 
@@ -34,7 +33,7 @@ TXMLDocumentStore::~TXMLDocumentStore()
         TXMLNodeDeleter()(Node);
     while (Large != nullptr) {
         TLarge* Next = Large->Next;
-        std::free(Large);
+        HostFree(Large);
         Large = Next;
     }
     while (Blocks != nullptr) {
@@ -109,12 +108,10 @@ void TXMLDocumentStore::AddBlock()
 {
     const std::size_t Size = Blocks == nullptr ? SegmentSize : BigBlockSize;
     void* Memory = ::operator new(Size, std::align_val_t(Size));
-#ifdef MADV_HUGEPAGE
     // One page fault per big block instead of 512 where the system offers huge
-    // pages on request. Only advice: nothing changes where it is not followed.
+    // pages on request.
     if (Size == BigBlockSize)
-        (void)::madvise(Memory, Size, MADV_HUGEPAGE);
-#endif
+        HostAdviseHugePages(Memory, Size);
     Blocks = ::new (Memory) TSegment{this, Blocks, Size};
     Free = reinterpret_cast<char*>(Blocks + 1);
     SegmentEnd = static_cast<char*>(Memory) + SegmentSize;
@@ -125,7 +122,7 @@ void* TXMLDocumentStore::AllocateLarge(std::size_t Size)
 {
     if (Size > SIZE_MAX - sizeof(TLarge))
         throw std::bad_alloc();
-    void* Memory = std::malloc(sizeof(TLarge) + Size);
+    void* Memory = HostAllocate(sizeof(TLarge) + Size);
     if (Memory == nullptr)
         throw std::bad_alloc();
     auto* Header = new (Memory) TLarge{nullptr, Large, Size};
@@ -141,7 +138,7 @@ void* TXMLDocumentStore::ResizeLarge(void* Data, std::size_t Size)
     if (Size > SIZE_MAX - sizeof(TLarge))
         throw std::bad_alloc();
     TLarge* Header = static_cast<TLarge*>(Data) - 1;
-    auto* Moved = static_cast<TLarge*>(std::realloc(Header, sizeof(TLarge) + Size));
+    auto* Moved = static_cast<TLarge*>(HostReallocate(Header, sizeof(TLarge) + Size));
     if (Moved == nullptr)
         throw std::bad_alloc(); // the old allocation stays, still linked
     if (Moved->Prev != nullptr)

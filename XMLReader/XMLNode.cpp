@@ -1,5 +1,7 @@
 #include "XMLReader/XMLNode.h"
 
+#include "Host/Host.h"
+
 #include "Strlib/Exception.h"
 #include "XMLReader/XMLMessages.h"
 
@@ -45,7 +47,7 @@ TXMLNode::~TXMLNode()
         return; // its children and their array are in the document's blocks
     for (TXMLNode* Child : Children)
         TXMLNodeDeleter()(Child);
-    std::free(Children.Items.Get());
+    HostFree(Children.Items.Get());
 }
 
 void TXMLNode::GrowChildren()
@@ -58,7 +60,7 @@ void TXMLNode::GrowChildren()
         Children.Items.Set(TXMLDocumentStore::Of(*this).GrowChildArray(Children.Items.Get(), Count, Capacity));
         return;
     }
-    void* Items = std::realloc(Children.Items.Get(), Capacity * sizeof(TXMLNode*));
+    void* Items = HostReallocate(Children.Items.Get(), Capacity * sizeof(TXMLNode*));
     if (Items == nullptr)
         throw std::bad_alloc();
     Children.Items.Set(static_cast<TXMLNode**>(Items));

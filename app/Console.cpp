@@ -3,44 +3,33 @@
 #include "app/HostErrors.h"
 #include "SkillFiles/WriteAll.h"
 
-#include <cerrno>
 
 namespace mkskills {
 
-std::string ConsoleErrorMessage(int ErrorNumber)
-{
-    switch (ErrorNumber) {
-    case ENOENT:
-        return "File not found";
-    case ENOTDIR:
-        return "Invalid filename";
-    case EMFILE:
-        return "Too many open files";
-    case EACCES:
-    case EPERM:
-        return "File access denied";
-    default:
-        return "I/O error " + std::to_string(ErrorNumber);
-    }
-}
-
 void TConsole::WriteLine(std::string_view Line)
 {
-    Pending.append(Line);
-    Pending.append("\r\n");
+    // A line is pending whole or not at all, so a report never follows half a line.
+    const std::size_t Before = Pending.size();
+    try {
+        Pending.append(Line);
+        Pending.append("\r\n");
+    } catch (...) {
+        Pending.resize(Before);
+        throw;
+    }
 }
 
 void TConsole::Flush()
 {
-    const int Error = WriteAll(Fd, Pending);
+    const int Error = WriteAll(Output, Pending, true);
     Pending.clear();
     if (Error != 0)
-        throw EConsoleError(ConsoleErrorMessage(Error));
+        throw EConsoleError(HostConsoleErrorMessage(Error));
 }
 
 void TConsole::WriteUnchecked(std::string_view Text) noexcept
 {
-    (void)WriteAll(Fd, Text);
+    (void)WriteAll(Output, Text, true);
 }
 
 } // namespace mkskills

@@ -1,17 +1,16 @@
 // Standard output for the banner, the skill lines and the error report.
 #pragma once
 
+#include "Host/Host.h"
+
 #include <string>
 #include <string_view>
 
 namespace mkskills {
 
-// The message for a failed console write, by the host's error number.
-std::string ConsoleErrorMessage(int ErrorNumber);
-
 class TConsole {
 public:
-    explicit TConsole(int Fd) : Fd(Fd) {}
+    explicit TConsole(THostFile Output) : Output(Output) {}
 
     // Adds Line and a carriage return and line feed to the pending output.
     void WriteLine(std::string_view Line);
@@ -25,7 +24,7 @@ public:
     void WriteUnchecked(std::string_view Text) noexcept;
 
 private:
-    int Fd;
+    THostFile Output;
     std::string Pending;
 };
 

@@ -89,34 +89,39 @@ void Run(TConsole& Console, const TRunOptions& Options)
 
 // Code locations are shown relative to a fixed point of the program, so that
 // the same error gives the same report on every run.
-std::string FormatLocation(const void* Location)
+void FormatLocation(const void* Location, char (&Text)[8])
 {
     const auto Anchor = reinterpret_cast<std::uintptr_t>(&FormatLocation);
     const auto Address = static_cast<std::uint32_t>(
         reinterpret_cast<std::uintptr_t>(Location) - Anchor + 0x00401000u);
     static const char Digits[] = "0123456789ABCDEF";
-    std::string Text(8, '0');
     for (int I = 7, Shift = 0; I >= 0; --I, Shift += 4)
-        Text[static_cast<std::size_t>(I)] = Digits[(Address >> Shift) & 0xF];
-    return Text;
+        Text[I] = Digits[(Address >> Shift) & 0xF];
 }
 
-void Report(TConsole& Console, const TRunOptions& Options, const char* KindName,
-            const std::string& Message, const void* Location) noexcept
+void Report(TConsole& Console, std::string_view Module, std::string_view KindName, std::string_view Message,
+            const void* Location) noexcept
 {
     try {
         Console.Flush(); // the report follows every line already printed
     } catch (...) {
     }
+    char Address[8];
+    FormatLocation(Location, Address);
+    const std::string_view Pieces[] = {
+        "Exception ", KindName, " in module ", Module, " at ", std::string_view(Address, sizeof Address), ".\n",
+        Message, !Message.empty() && Message.back() != '.' ? "." : "", "\r\n",
+    };
+    // One piece of text; when there is no memory left to join it, the same
+    // bytes go out piece by piece.
     try {
-        std::string Text = "Exception " + std::string(KindName) + " in module " + Options.ModuleName +
-                           " at " + FormatLocation(Location) + ".\n" + Message;
-        if (!Message.empty() && Message.back() != '.')
-            Text += '.';
-        Text += "\r\n";
+        std::string Text;
+        for (const std::string_view Piece : Pieces)
+            Text.append(Piece);
         Console.WriteUnchecked(Text);
     } catch (...) {
-        Console.WriteUnchecked("Out of memory.\r\n");
+        for (const std::string_view Piece : Pieces)
+            Console.WriteUnchecked(Piece);
     }
 }
 
@@ -124,18 +129,22 @@ void Report(TConsole& Console, const TRunOptions& Options, const char* KindName,
 
 int RunMkskills(const TRunOptions& Options)
 {
-    TConsole Console(Options.OutputFd);
+    TConsole Console(Options.Output);
+    std::string_view Module = Options.ModuleName;
+    std::string FoundModule;
     try {
+        if (Options.Argv0 != nullptr) {
+            FoundModule = HostModuleName(Options.Argv0);
+            Module = FoundModule;
+        }
         Run(Console, Options);
         return 0;
     } catch (const Exception& Error) {
-        Report(Console, Options, Error.KindName(), Error.Message(), Error.Location);
+        Report(Console, Module, Error.KindName(), Error.Message(), Error.Location);
     } catch (const std::bad_alloc&) {
-        Report(Console, Options, "EOutOfMemory", "Out of memory",
-               reinterpret_cast<const void*>(&RunMkskills));
+        Report(Console, Module, "EOutOfMemory", "Out of memory", reinterpret_cast<const void*>(&RunMkskills));
     } catch (const std::length_error&) {
-        Report(Console, Options, "EOutOfMemory", "Out of memory",
-               reinterpret_cast<const void*>(&RunMkskills));
+        Report(Console, Module, "EOutOfMemory", "Out of memory", reinterpret_cast<const void*>(&RunMkskills));
     }
     return 1;
 }

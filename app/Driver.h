@@ -2,6 +2,7 @@
 // and the error report that ends a failed run.
 #pragma once
 
+#include "Host/Host.h"
 #include "SkillFiles/SkillRecords.h"
 
 #include <cstdint>
@@ -10,8 +11,9 @@
 namespace mkskills {
 
 struct TRunOptions {
-    std::string ModuleName = "mkskills"; // shown in the error report
-    int OutputFd = 1;                    // standard output
+    std::string ModuleName = "mkskills"; // shown in the error report...
+    const char* Argv0 = nullptr;         // ...unless the run finds it from this
+    THostFile Output = HostStandardOutput();
     std::int64_t MaxDataSize = MaxSkillDataSize;
 };
 

@@ -3,19 +3,18 @@
 #include "app/HostErrors.h"
 #include "SkillFiles/WriteAll.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "Host/Host.h"
 
 namespace mkskills {
 
 namespace {
 
-int CreateFile(const char* FileName)
+THostFile CreateFile(const char* FileName)
 {
-    const int Fd = ::open(FileName, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (Fd < 0)
+    THostFile File = NoHostFile;
+    if (HostCreate(FileName, File) != 0)
         throw EFileCreateError(std::string("Cannot create file ") + FileName);
-    return Fd;
+    return File;
 }
 
 } // namespace
@@ -26,17 +25,17 @@ TSkillFileWriter::TSkillFileWriter(std::int64_t MaxDataSize) : MaxDataSize(MaxDa
     try {
         IndexFd = CreateFile(IndexFileName);
     } catch (...) {
-        ::close(DataFd);
+        (void)HostClose(DataFd);
         throw;
     }
 }
 
 TSkillFileWriter::~TSkillFileWriter()
 {
-    if (DataFd >= 0)
-        ::close(DataFd);
-    if (IndexFd >= 0)
-        ::close(IndexFd);
+    if (DataFd != NoHostFile)
+        (void)HostClose(DataFd);
+    if (IndexFd != NoHostFile)
+        (void)HostClose(IndexFd);
 }
 
 void TSkillFileWriter::Add(std::int16_t Useable, std::string_view Name)
@@ -67,11 +66,11 @@ void TSkillFileWriter::Commit()
 void TSkillFileWriter::Close()
 {
     Commit();
-    const int Data = DataFd;
-    const int Index = IndexFd;
-    DataFd = IndexFd = -1;
-    const bool DataClosed = ::close(Data) == 0;
-    const bool IndexClosed = ::close(Index) == 0;
+    const THostFile Data = DataFd;
+    const THostFile Index = IndexFd;
+    DataFd = IndexFd = NoHostFile;
+    const bool DataClosed = HostClose(Data) == 0;
+    const bool IndexClosed = HostClose(Index) == 0;
     if (!DataClosed)
         throw EWriteError(std::string("Cannot write file ") + DataFileName);
     if (!IndexClosed)
@@ -85,8 +84,8 @@ void TSkillFileWriter::FailWrite(const char* FileName)
     Failed = true;
     DataPending.clear();
     IndexPending.clear();
-    (void)::ftruncate(IndexFd, IndexWritten);
-    (void)::ftruncate(DataFd, DataWritten);
+    (void)HostTruncate(IndexFd, static_cast<std::uint64_t>(IndexWritten));
+    (void)HostTruncate(DataFd, static_cast<std::uint64_t>(DataWritten));
     throw EWriteError(std::string("Cannot write file ") + FileName);
 }
 

@@ -4,6 +4,7 @@
 // record they both hold completely.
 #pragma once
 
+#include "Host/Host.h"
 #include "SkillFiles/SkillRecords.h"
 
 #include <cstdint>
@@ -36,8 +37,8 @@ private:
     [[noreturn]] void FailWrite(const char* FileName);
 
     std::int64_t MaxDataSize;
-    int DataFd = -1;
-    int IndexFd = -1;
+    THostFile DataFd = NoHostFile;
+    THostFile IndexFd = NoHostFile;
     std::string DataPending;
     std::string IndexPending;
     std::int64_t DataWritten = 0;  // bytes of complete records in the data file

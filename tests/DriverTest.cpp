@@ -53,7 +53,7 @@ TDriverResult RunDriver(const TScratchDir& Dir, std::int64_t MaxDataSize)
         TWorkingDir InDir(Dir);
         TRunOptions Options;
         Options.ModuleName = Module;
-        Options.OutputFd = ::fileno(Console);
+        Options.Output = ::fileno(Console);
         Options.MaxDataSize = MaxDataSize;
         Result.ExitStatus = RunMkskills(Options);
     }
@@ -122,7 +122,7 @@ TEST(Driver, ConsoleFailureLeavesCompleteRecords)
     {
         TWorkingDir InDir(Dir);
         TRunOptions Options;
-        Options.OutputFd = Pipe[1];
+        Options.Output = Pipe[1];
         ExitStatus = RunMkskills(Options);
     }
     std::string Output;
@@ -159,7 +159,7 @@ TEST(Driver, ConsoleErrorMessages)
         {EPIPE, "I/O error 32"},         {EBADF, "I/O error 9"},
     };
     for (const auto& Case : Cases)
-        EXPECT_EQ(ConsoleErrorMessage(Case.ErrorNumber), Case.Message) << Case.ErrorNumber;
+        EXPECT_EQ(HostConsoleErrorMessage(Case.ErrorNumber), Case.Message) << Case.ErrorNumber;
 }
 
 } // namespace mkskills

@@ -345,7 +345,7 @@ std::string CheckDriverInput(std::string_view Bytes, int ConsoleFd)
         return "cannot empty the console file";
 
     TRunOptions Options;
-    Options.OutputFd = ConsoleFd;
+    Options.Output = ConsoleFd;
     Options.MaxDataSize = Bytes.size() % 2 == 1 ? SmallDataLimit : MaxSkillDataSize;
 
     TRunOutcome Run;

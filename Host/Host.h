@@ -1,0 +1,71 @@
+// Everything the programs ask of their host system: memory, files, the
+// console, and the process. One face, one implementation per system; the
+// reader, the tree, the record formats and the driver's logic use only this.
+//
+// Every call of a kind that can fail is counted, so that a test can make the
+// n-th call of a kind fail and see the program end cleanly.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace mkskills {
+
+enum class THostCall : int { Allocate, Open, Create, Read, Write, Truncate, Close, ConsoleWrite };
+inline constexpr int HostCallKinds = 8;
+
+// A test's plan: FailAt[kind] is the number (from 1) of the call of that kind
+// that fails, 0 for none; Calls counts the calls made of each kind.
+struct THostFaults {
+    std::array<std::uint64_t, HostCallKinds> FailAt{};
+    std::array<std::uint64_t, HostCallKinds> Calls{};
+};
+
+// Installs Plan for the calls that follow (nullptr: none). For tests.
+void SetHostFaults(THostFaults* Plan);
+// Counts a call of Kind; true when the plan makes this one fail.
+bool HostCallFails(THostCall Kind);
+
+// Memory: nullptr when there is none.
+void* HostAllocate(std::size_t Size);
+void* HostReallocate(void* Memory, std::size_t Size);
+void HostFree(void* Memory) noexcept;
+// Advice that Memory is about to be filled whole: huge pages where the system
+// offers them on request. Nothing changes where it is not followed.
+void HostAdviseHugePages(void* Memory, std::size_t Size) noexcept;
+
+// An open file or console.
+using THostFile = std::intptr_t;
+inline constexpr THostFile NoHostFile = -1;
+
+// The calls below give 0, or the system's error number when they fail.
+
+// Opens an existing file for reading, shared with other readers and writers.
+int HostOpenRead(const std::string& FileName, THostFile& File);
+// Creates a file, or truncates an existing one, for reading and writing,
+// not shared with other processes where the system can refuse that.
+int HostCreate(const std::string& FileName, THostFile& File);
+// Reads up to Size bytes; Count 0 at the end of the file.
+int HostRead(THostFile File, void* Into, std::size_t Size, std::size_t& Count);
+// The file's size when it is a regular file that has one, else 0.
+std::uint64_t HostFileSize(THostFile File);
+// Writes all of Bytes, however many calls it takes. Console says whether
+// File is standard output (a call of its own kind).
+int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size, bool Console = false);
+int HostTruncate(THostFile File, std::uint64_t Size);
+int HostClose(THostFile File);
+
+// Standard output.
+THostFile HostStandardOutput();
+// The message for a failed console write, by its cause.
+std::string HostConsoleErrorMessage(int ErrorNumber);
+
+// Process start: a closed pipe or a file-size limit becomes a failed write
+// rather than a signal.
+void HostPrepareProcess();
+// The running program's file name without its directory.
+std::string HostModuleName(const char* Argv0);
+
+} // namespace mkskills

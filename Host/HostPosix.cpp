@@ -1,0 +1,177 @@
+// The host on POSIX systems.
+#include "Host/Host.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace mkskills {
+
+namespace {
+
+int FileDescriptor(THostFile File)
+{
+    return static_cast<int>(File);
+}
+
+} // namespace
+
+void* HostAllocate(std::size_t Size)
+{
+    return HostCallFails(THostCall::Allocate) ? nullptr : std::malloc(Size);
+}
+
+void* HostReallocate(void* Memory, std::size_t Size)
+{
+    return HostCallFails(THostCall::Allocate) ? nullptr : std::realloc(Memory, Size);
+}
+
+void HostFree(void* Memory) noexcept
+{
+    std::free(Memory);
+}
+
+void HostAdviseHugePages(void* Memory, std::size_t Size) noexcept
+{
+#ifdef MADV_HUGEPAGE
+    // Only the whole huge pages inside the range.
+    constexpr std::uintptr_t HugePage = 2 << 20;
+    const auto Begin = (reinterpret_cast<std::uintptr_t>(Memory) + HugePage - 1) & ~(HugePage - 1);
+    const auto End = (reinterpret_cast<std::uintptr_t>(Memory) + Size) & ~(HugePage - 1);
+    if (End > Begin)
+        (void)::madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_HUGEPAGE);
+#else
+    (void)Memory;
+    (void)Size;
+#endif
+}
+
+int HostOpenRead(const std::string& FileName, THostFile& File)
+{
+    if (HostCallFails(THostCall::Open))
+        return EACCES;
+    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0)
+        return errno;
+    File = Fd;
+    return 0;
+}
+
+int HostCreate(const std::string& FileName, THostFile& File)
+{
+    if (HostCallFails(THostCall::Create))
+        return EACCES;
+    const int Fd = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (Fd < 0)
+        return errno;
+    File = Fd;
+    return 0;
+}
+
+int HostRead(THostFile File, void* Into, std::size_t Size, std::size_t& Count)
+{
+    Count = 0;
+    if (HostCallFails(THostCall::Read))
+        return EIO;
+    for (;;) {
+        const ssize_t Read = ::read(FileDescriptor(File), Into, Size);
+        if (Read >= 0) {
+            Count = static_cast<std::size_t>(Read);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+std::uint64_t HostFileSize(THostFile File)
+{
+    struct stat Status {};
+    if (::fstat(FileDescriptor(File), &Status) == 0 && S_ISREG(Status.st_mode) && Status.st_size > 0)
+        return static_cast<std::uint64_t>(Status.st_size);
+    return 0;
+}
+
+int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size, bool Console)
+{
+    const auto* Next = static_cast<const char*>(Bytes);
+    while (Size > 0) {
+        if (HostCallFails(Console ? THostCall::ConsoleWrite : THostCall::Write))
+            return Console ? EIO : ENOSPC;
+        const ssize_t Written = ::write(FileDescriptor(File), Next, Size);
+        if (Written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (Written == 0)
+            return EIO;
+        Next += Written;
+        Size -= static_cast<std::size_t>(Written);
+    }
+    return 0;
+}
+
+int HostTruncate(THostFile File, std::uint64_t Size)
+{
+    if (HostCallFails(THostCall::Truncate))
+        return EIO;
+    return ::ftruncate(FileDescriptor(File), static_cast<off_t>(Size)) == 0 ? 0 : errno;
+}
+
+int HostClose(THostFile File)
+{
+    const bool Fails = HostCallFails(THostCall::Close);
+    // The descriptor goes either way, so that a failed close leaks nothing.
+    const int Result = ::close(FileDescriptor(File));
+    if (Fails)
+        return EIO;
+    return Result == 0 ? 0 : errno;
+}
+
+THostFile HostStandardOutput()
+{
+    return STDOUT_FILENO;
+}
+
+std::string HostConsoleErrorMessage(int ErrorNumber)
+{
+    switch (ErrorNumber) {
+    case ENOENT:
+        return "File not found";
+    case ENOTDIR:
+        return "Invalid filename";
+    case EMFILE:
+        return "Too many open files";
+    case EACCES:
+    case EPERM:
+        return "File access denied";
+    default:
+        return "I/O error " + std::to_string(ErrorNumber);
+    }
+}
+
+void HostPrepareProcess()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::string HostModuleName(const char* Argv0)
+{
+    std::error_code Error;
+    const std::filesystem::path Exe = std::filesystem::read_symlink("/proc/self/exe", Error);
+    if (!Error && !Exe.filename().empty())
+        return Exe.filename().string();
+    if (Argv0 != nullptr && *Argv0 != '\0')
+        return std::filesystem::path(Argv0).filename().string();
+    return "mkskills";
+}
+
+} // namespace mkskills
