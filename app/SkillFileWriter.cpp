@@ -44,9 +44,19 @@ void TSkillFileWriter::Add(std::int16_t Useable, std::string_view Name)
     const std::int64_t Length = static_cast<std::int64_t>(Name.size()) + 1;
     if (Offset > MaxDataSize || Length > MaxDataSize - Offset)
         throw Exception("Skill data exceeds " + std::to_string(MaxDataSize) + " bytes");
-    AppendIndexRecord(IndexPending, {static_cast<std::int32_t>(Offset),
-                                     static_cast<std::int32_t>(Length), IndexExtra});
-    AppendDataRecord(DataPending, Useable, Name);
+    // Both records or neither: a failure between the two (out of memory) must
+    // not leave an index record without its data.
+    const std::size_t IndexBefore = IndexPending.size();
+    const std::size_t DataBefore = DataPending.size();
+    try {
+        AppendIndexRecord(IndexPending, {static_cast<std::int32_t>(Offset),
+                                         static_cast<std::int32_t>(Length), IndexExtra});
+        AppendDataRecord(DataPending, Useable, Name);
+    } catch (...) {
+        IndexPending.resize(IndexBefore);
+        DataPending.resize(DataBefore);
+        throw;
+    }
 }
 
 void TSkillFileWriter::Commit()

@@ -1,0 +1,263 @@
+// Every host call fails once: for each kind of call (allocation, open, create,
+// read, write, truncate, close, console write) and each n, one run of the driver
+// in which the n-th call of that kind fails. Each run must end as documented:
+// exit status 1 with the report as the last thing on standard output, after
+// complete lines only, nothing on standard error, and the skill files either
+// untouched or holding complete, matching records of the first skills, with no
+// line shown for a skill whose records are not there. Or, where the failed
+// call loses nothing (closing the input), exactly the run without the failure.
+#include "app/Driver.h"
+#include "Host/Host.h"
+#include "tests/ProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// Every allocation of this test program counts as a host call, so that the
+// plan can fail any of them. (g++ takes the malloc and free paired here for a
+// mismatch of new and free.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t Size)
+{
+    if (mkskills::HostCallFails(mkskills::THostCall::Allocate))
+        throw std::bad_alloc();
+    if (void* Memory = std::malloc(Size == 0 ? 1 : Size))
+        return Memory;
+    throw std::bad_alloc();
+}
+
+void* operator new(std::size_t Size, std::align_val_t Alignment)
+{
+    if (mkskills::HostCallFails(mkskills::THostCall::Allocate))
+        throw std::bad_alloc();
+    const auto Align = static_cast<std::size_t>(Alignment);
+    if (void* Memory = std::aligned_alloc(Align, (Size + Align - 1) / Align * Align))
+        return Memory;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t Size) { return operator new(Size); }
+void operator delete(void* Memory) noexcept { std::free(Memory); }
+void operator delete(void* Memory, std::size_t) noexcept { std::free(Memory); }
+void operator delete[](void* Memory) noexcept { std::free(Memory); }
+void operator delete[](void* Memory, std::size_t) noexcept { std::free(Memory); }
+void operator delete(void* Memory, std::align_val_t) noexcept { std::free(Memory); }
+void operator delete(void* Memory, std::size_t, std::align_val_t) noexcept { std::free(Memory); }
+
+namespace mkskills {
+
+namespace {
+
+const char* const KindNames[] = {"allocation", "open", "create", "read", "write", "truncate", "close", "console write"};
+
+// What the earlier run left: a failed run must leave these or complete records.
+const std::string EarlierIndex = "earlier index";
+const std::string EarlierData = "earlier data file";
+
+std::string ReadFd(int Fd)
+{
+    std::string Bytes;
+    char Buffer[65536];
+    ::lseek(Fd, 0, SEEK_SET);
+    for (ssize_t Count; (Count = ::read(Fd, Buffer, sizeof Buffer)) > 0;)
+        Bytes.append(Buffer, static_cast<std::size_t>(Count));
+    return Bytes;
+}
+
+struct TSweepRun {
+    int ExitStatus = -1;
+    std::string Console;
+    std::string Errors; // standard error
+    std::string Index;
+    std::string Data;
+    THostFaults Faults;
+};
+
+// One run of the driver over Document with Faults in place.
+TSweepRun RunWith(const std::string& Document, const THostFaults& Faults)
+{
+    TScratchDir Dir;
+    Dir.Write("skills.xml", Document);
+    Dir.Write("skills.idx", EarlierIndex);
+    Dir.Write("skills.mul", EarlierData);
+    std::FILE* Console = std::tmpfile();
+    std::FILE* Errors = std::tmpfile();
+    const std::filesystem::path Previous = std::filesystem::current_path();
+    std::filesystem::current_path(Dir.Path());
+    const int SavedErrors = ::dup(2);
+    ::dup2(::fileno(Errors), 2);
+
+    TSweepRun Run;
+    Run.Faults = Faults;
+    TRunOptions Options;
+    Options.Output = ::fileno(Console);
+    Options.Argv0 = "mkskills";
+    SetHostFaults(&Run.Faults);
+    Run.ExitStatus = RunMkskills(Options);
+    SetHostFaults(nullptr);
+
+    ::dup2(SavedErrors, 2);
+    ::close(SavedErrors);
+    std::filesystem::current_path(Previous);
+    Run.Console = ReadFd(::fileno(Console));
+    Run.Errors = ReadFd(::fileno(Errors));
+    std::fclose(Console);
+    std::fclose(Errors);
+    Run.Index = Dir.Read("skills.idx");
+    Run.Data = Dir.Read("skills.mul");
+    return Run;
+}
+
+// The lines of a console text, each with its CR LF; Rest gets what follows the last.
+std::vector<std::string> LinesOf(const std::string& Text, std::string& Rest)
+{
+    std::vector<std::string> Lines;
+    std::size_t Start = 0;
+    for (std::size_t End; (End = Text.find("\r\n", Start)) != std::string::npos; Start = End + 2)
+        Lines.push_back(Text.substr(Start, End + 2 - Start));
+    Rest = Text.substr(Start);
+    return Lines;
+}
+
+// Where the data of the first Records records of the clean run ends.
+std::size_t DataEndOf(const TSweepRun& Clean, std::size_t Records)
+{
+    if (12 * Records >= Clean.Index.size())
+        return Clean.Data.size();
+    std::uint32_t Offset = 0; // the next record's, little-endian
+    for (int I = 3; I >= 0; --I)
+        Offset = Offset << 8 | static_cast<unsigned char>(Clean.Index[12 * Records + static_cast<std::size_t>(I)]);
+    return Offset;
+}
+
+// What is wrong with Run against the run without failures, or empty.
+std::string CheckRun(const TSweepRun& Run, const TSweepRun& Clean, bool Recovering)
+{
+    if (!Run.Errors.empty())
+        return "standard error: " + Run.Errors;
+    if (Run.ExitStatus == 0) {
+        if (Run.Console != Clean.Console || Run.Index != Clean.Index || Run.Data != Clean.Data)
+            return "a complete run that differs from the run without failures";
+        return {};
+    }
+    if (Run.ExitStatus != 1)
+        return "exit status " + std::to_string(Run.ExitStatus);
+
+    // The report is the last thing, after complete lines of the clean run.
+    const std::size_t Report = Run.Console.rfind("Exception E");
+    if (Report == std::string::npos || !Run.Console.ends_with(".\r\n"))
+        return "no report at the end: " + Run.Console;
+    std::string Rest;
+    const std::vector<std::string> Lines = LinesOf(Run.Console.substr(0, Report), Rest);
+    std::string CleanRest;
+    const std::vector<std::string> CleanLines = LinesOf(Clean.Console, CleanRest);
+    if (!Rest.empty())
+        return "half a line before the report: " + Rest;
+    if (Lines.size() > CleanLines.size())
+        return "more lines than the run without failures";
+    for (std::size_t I = 0; I < Lines.size(); ++I)
+        if (Lines[I] != CleanLines[I])
+            return "line " + std::to_string(I) + " differs";
+    if (Recovering)
+        return {}; // the cut-back itself failed: the files may hold anything
+
+    // The files: untouched, a fresh empty data file beside the earlier index,
+    // or the complete records of the first skills.
+    const bool Untouched = Run.Index == EarlierIndex && Run.Data == EarlierData;
+    const bool DataCreatedOnly = Run.Index == EarlierIndex && Run.Data.empty();
+    if (Untouched || DataCreatedOnly)
+        return Lines.size() > 5 ? "skill lines without skill files" : "";
+    const std::size_t Records = Run.Index.size() / 12;
+    if (Run.Index.size() % 12 != 0 || Run.Index != Clean.Index.substr(0, Run.Index.size()))
+        return "the index is not a prefix of complete records";
+    if (Run.Data != Clean.Data.substr(0, DataEndOf(Clean, Records)))
+        return "the data file does not hold exactly the indexed records";
+    if (Lines.size() > 5 + Records)
+        return "a line shown for a skill whose records are not in the files";
+    return {};
+}
+
+// Runs Document once per n over every call of every kind (or over Samples
+// evenly spread calls of a kind that makes more), checking each run.
+void Sweep(const std::string& Document, std::uint64_t Samples)
+{
+    const TSweepRun Clean = RunWith(Document, {});
+    ASSERT_EQ(Clean.ExitStatus, 0) << Clean.Console;
+    for (int Kind = 0; Kind < HostCallKinds; ++Kind) {
+        const std::uint64_t Calls = Clean.Faults.Calls[static_cast<std::size_t>(Kind)];
+        const std::uint64_t Step = Calls > Samples ? Calls / Samples : 1;
+        for (std::uint64_t N = 1; N <= Calls; N += Step) {
+            THostFaults Faults;
+            Faults.FailAt[static_cast<std::size_t>(Kind)] = N;
+            const TSweepRun Run = RunWith(Document, Faults);
+            const std::string Fault = CheckRun(Run, Clean, false);
+            ASSERT_EQ(Fault, "") << KindNames[Kind] << " call " << N << " of " << Calls;
+            if (Kind == static_cast<int>(THostCall::Write)) {
+                // The cut-back after the failed write fails too.
+                for (std::uint64_t Truncate : {1, 2}) {
+                    Faults.FailAt[static_cast<std::size_t>(THostCall::Truncate)] = Truncate;
+                    const std::string Second = CheckRun(RunWith(Document, Faults), Clean, true);
+                    ASSERT_EQ(Second, "") << "write call " << N << ", then truncate " << Truncate;
+                }
+            }
+        }
+    }
+}
+
+std::string SkillsDocument(int Count, std::size_t NameLength)
+{
+    std::string Document = "<?xml version=\"1.0\"?>\n<skills>\n";
+    for (int I = 0; I < Count; ++I)
+        Document += "  <skill name=\"" + std::to_string(I) + std::string(NameLength, 'n') + "&amp;\" useable=\"" +
+                    std::to_string(I % 300) + "\"/>\n";
+    return Document + "</skills>\n";
+}
+
+} // namespace
+
+// About 180 KiB of console output and 150 KiB of records: several flushes.
+TEST(FaultSweep, EveryCallOfASmallDocument)
+{
+#ifdef MKSKILLS_SANITIZED
+    Sweep(SkillsDocument(3000, 40), 300); // every call but allocations, of which an even sample
+#else
+    Sweep(SkillsDocument(3000, 40), UINT64_MAX);
+#endif
+}
+
+TEST(FaultSweep, EvenSampleOfALargeDocument)
+{
+#ifdef MKSKILLS_SANITIZED
+    Sweep(SkillsDocument(20000, 20), 10);
+#else
+    Sweep(SkillsDocument(200000, 20), 25);
+#endif
+}
+
+// Found by failing calls from outside: the module name was worked out before
+// the error handling was in place, and a line could be left half built.
+TEST(FaultSweep, AllocationFailuresAtStartUp)
+{
+    const std::string Document = SkillsDocument(2, 1);
+    const TSweepRun Clean = RunWith(Document, {});
+    for (std::uint64_t N = 1; N <= 12; ++N) {
+        THostFaults Faults;
+        Faults.FailAt[static_cast<std::size_t>(THostCall::Allocate)] = N;
+        const TSweepRun Run = RunWith(Document, Faults);
+        EXPECT_EQ(CheckRun(Run, Clean, false), "") << N;
+        EXPECT_EQ(Run.ExitStatus, 1) << N;
+        EXPECT_NE(Run.Console.find("Exception EOutOfMemory in module "), std::string::npos) << N;
+        EXPECT_TRUE(Run.Console.ends_with("\nOut of memory.\r\n")) << N;
+    }
+}
+
+} // namespace mkskills
