@@ -1,6 +1,8 @@
 // Replays every input a fuzz target once failed on (fuzz/regressions) and the
-// seed corpus through the fuzz targets' own checks, in the ordinary test build.
+// seed corpus through the fuzz targets' own checks, in the ordinary test build:
+// the reader's, the two character sources' and the driver's.
 #include "tests/support/InputChecks.h"
+#include "tests/support/PlainReader.h"
 #include "SkillFiles/LoadFile.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,7 @@ TEST(FuzzInputs, PassTheReaderAndDriverChecks)
         SCOPED_TRACE(Path.string());
         const std::string Bytes = LoadFile(Path);
         EXPECT_EQ(CheckReaderInput(Bytes), "");
+        EXPECT_EQ(FastSourceOutcome(Bytes), PlainSourceOutcome(Bytes));
         // Both limits on skill data: the input as it is and with one byte more.
         EXPECT_EQ(CheckDriverInput(Bytes, Console), "");
         EXPECT_EQ(CheckDriverInput(Bytes + " ", Console), "");
