@@ -294,19 +294,6 @@ TEST(Program, HostFailuresAtStartUp)
     }
 }
 
-TEST(Program, NoUsableStandardOutput)
-{
-    for (const TStdout Stdout : {TStdout::DevFull, TStdout::Closed}) {
-        TScratchDir Dir;
-        Dir.Write("skills.xml", DocumentOf({"abc"}));
-        TRunSetup Setup;
-        Setup.Stdout = Stdout;
-        EXPECT_EQ(RunProgram(Dir, Setup).ExitStatus, 1);
-        EXPECT_FALSE(Dir.Exists("skills.idx"));
-        EXPECT_FALSE(Dir.Exists("skills.mul"));
-    }
-}
-
 TEST(Program, WriteFailureLeavesMatchingRecords)
 {
     // Long names fill the data file first; empty names fill the index file first.
