@@ -3,6 +3,7 @@
 
 #include "Host/Host.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,10 @@ class TConsole {
 public:
     explicit TConsole(THostFile Output) : Output(Output) {}
 
-    // Adds Line and a carriage return and line feed to the pending output.
-    void WriteLine(std::string_view Line);
+    // Adds Line (or the pieces of one) and a carriage return and line feed to
+    // the pending output.
+    void WriteLine(std::string_view Line) { WriteLine({Line}); }
+    void WriteLine(std::initializer_list<std::string_view> Pieces);
     // Writes out everything pending; raises EConsoleError when that fails
     // (what could not be written is dropped).
     void Flush();

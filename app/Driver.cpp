@@ -37,7 +37,6 @@ const TXMLNode& FindSkillList(const TXMLNode& Document)
 void WriteSkills(const TXMLNode& SkillList, TSkillFileWriter& Files, TConsole& Console)
 {
     TXMLText Name;
-    std::string Line; // reused, so a skill's line costs no allocation
     for (const TXMLNode* Skill : SkillList.Children) {
         if (Skill->NodeType != ntElement)
             continue; // the root's attributes and processing instructions are not skills
@@ -47,8 +46,7 @@ void WriteSkills(const TXMLNode& SkillList, TSkillFileWriter& Files, TConsole& C
         Files.Add(Useable, Name);
         char Number[8];
         const auto Digits = std::to_chars(Number, Number + sizeof Number, Useable);
-        Line.assign(Name.data(), Name.size()).append(" (Useable: ").append(Number, Digits.ptr);
-        Console.WriteLine(Line);
+        Console.WriteLine({Name, " (Useable: ", std::string_view(Number, static_cast<std::size_t>(Digits.ptr - Number))});
         if (Files.PendingSize() >= OutputChunkSize || Console.PendingSize() >= OutputChunkSize) {
             Files.Commit(); // records first, so no line is shown before its record is stored
             Console.Flush();
