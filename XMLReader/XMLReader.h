@@ -6,6 +6,7 @@
 #include "Strlib/Strlib.h"
 #include "XMLReader/XMLDocumentStore.h"
 #include "XMLReader/XMLNode.h"
+#include "XMLReader/XMLTextCollector.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,33 +18,6 @@ namespace mkskills {
 extern const TCharSet WhitespaceChars; // tab, line feed, carriage return, space
 extern const TCharSet NameStartChars;  // ":", "A"-"Z", "_", "a"-"z"
 extern const TCharSet NameChars;       // NameStartChars, "-", ".", "0"-"9" and byte 183
-
-// Characters a production collects. While they are one piece of the source's
-// own text (which the document keeps), only where that piece stands is noted;
-// anything else turns them into a copy.
-class TXMLTextCollector {
-public:
-    // Bytes that stay where they are as long as the document.
-    void AppendShared(const char* Data, std::size_t Size);
-    void Append(std::string_view Bytes);
-    void Append(char C) { Append(std::string_view(&C, 1)); }
-    // Appends Other, still shared when both are pieces that meet.
-    void Append(const TXMLTextCollector& Other);
-    // Takes back the last Count characters.
-    void DropLast(std::size_t Count);
-
-    std::string_view View() const { return Copied ? std::string_view(Copy) : std::string_view(Shared, SharedSize); }
-    bool IsShared() const { return !Copied; }
-    bool empty() const { return View().empty(); }
-    // The text kept in Store: where it stands when it is shared, a copy otherwise.
-    TXMLText Keep(TXMLDocumentStore& Store) const { return Copied ? Store.Copy(Copy) : Store.View(View()); }
-
-private:
-    const char* Shared = nullptr;
-    std::size_t SharedSize = 0;
-    bool Copied = false;
-    std::string Copy;
-};
 
 // A saved position of a character source; each source derives its own.
 class TXMLReaderState {
