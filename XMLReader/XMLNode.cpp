@@ -20,6 +20,10 @@ const char* const XMLNodeTypeNames[5] = {
     "Document", "Element", "Attribute", "ProcessingInstruction", "XMLDeclaration",
 };
 
+// A parsed document has millions of nodes: two texts, a child list and a kind,
+// packed without a virtual table or padding beyond a few bytes.
+static_assert(sizeof(TXMLNode) <= 40);
+
 namespace {
 
 // A child array's room: two entries at first, doubled whenever it is full.
