@@ -5,14 +5,17 @@
 # ("mkskills.exe" where Linux says "mkskills"); the report's address is masked,
 # since it differs from build to build.
 #
-# usage: differential.sh [LINUX_MKSKILLS [WINDOWS_MKSKILLS_EXE [GENERATED]]]
-# The documents: examples/skills.xml, fuzz/corpus/, fuzz/regressions/ and
-# GENERATED more from generate.py (default 3000), every refusal among them.
+# usage: differential.sh [LINUX_BUILD [WINDOWS_BUILD [GENERATED]]]
+# The builds are the binary directories of the presets test and windows. The
+# documents: examples/skills.xml, fuzz/corpus/, fuzz/regressions/ and fixed
+# cases (every refusal, missing and unreadable files), each run by mkskills
+# itself; and GENERATED random documents (default 3000), run in-process by
+# batch_run, the same driver and host layer without a process start per run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-linux=$(realpath "${1:-$root/build/default/app/mkskills}")
-windows=$(realpath "${2:-$root/build/windows/app/mkskills.exe}")
+linux=$(realpath "${1:-$root/build/default}")
+windows=$(realpath "${2:-$root/build/windows}")
 generated=${3:-3000}
 
 # Debian keeps Wine's programs off the PATH.
@@ -32,27 +35,33 @@ done
 cp -a "$work/cases" "$work/linux"
 cp -a "$work/cases" "$work/windows"
 names=$(cd "$work/cases" && ls)
+single=$(printf '%s\n' $names | grep -v '^gen-')
+batched=$(printf '%s\n' $names | grep '^gen-' || true)
 
-for name in $names; do
-    (cd "$work/linux/$name" && status=0 && "$linux" > "../$name.console" || status=$?; echo "$status" > "../$name.status")
+for name in $single; do
+    (cd "$work/linux/$name" && status=0 && "$linux/app/mkskills" > "../$name.console" || status=$?
+     echo "$status" > "../$name.status")
 done
+(cd "$work/linux" && printf '%s\n' $batched | "$linux/tests/batch_run" mkskills)
 
-# All Windows runs from one batch file, in one Wine session kept up by a
-# persistent server, since starting Wine costs far more than a run.
+# The Windows runs of mkskills.exe from one batch file, and batch_run: in one
+# Wine session kept up by a persistent server, since starting Wine costs far
+# more than a run.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-exe=$(windows_path "$windows")
+exe=$(windows_path "$windows/app/mkskills.exe")
 {
     printf '@echo off\r\n'
-    for name in $names; do
+    for name in $single; do
         printf 'cd /d "%s"\r\n' "$(windows_path "$work/windows/$name")"
         printf '"%s" > "..\\%s.console"\r\n' "$exe" "$name"
         printf '> "..\\%s.status" echo %%ERRORLEVEL%%\r\n' "$name"
     done
     printf 'exit /b 0\r\n'
 } > "$work/run.bat"
-"$wineserver" -p60 || true
 start=$SECONDS
+"$wineserver" -p60 || true
 "$wine" cmd /c "$(windows_path "$work/run.bat")" < /dev/null
+(cd "$work/windows" && printf '%s\n' $batched | "$wine" "$windows/tests/batch_run.exe" mkskills.exe)
 echo "differential: the Windows runs took $((SECONDS - start)) s"
 
 python3 - "$work" $names <<'PYTHON'

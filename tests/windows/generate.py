@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the differential test's cases: one directory per run of mkskills,
 holding what the run finds (skills.xml, sometimes files of an earlier run, or
-a directory where a file is expected). Deterministic for a given seed.
+a directory where a file is expected). The fixed cases are named fixed-N, the
+COUNT random documents gen-N. Deterministic for a given seed.
 
 usage: generate.py OUTDIR COUNT [SEED]
 """
@@ -100,10 +101,10 @@ def main():
     # Past the first read buffer, and a long name.
     many = b"<skills>" + b"".join(b"<s name='skill %d' useable='%d'/>" % (i, i) for i in range(20000)) + b"</skills>"
     cases += [("doc", many), ("doc", many[:-3]), ("doc", b"<r><s><name>" + b"n" * 300000 + b"</name></s></r>")]
-    while len(cases) < count:
-        cases.append(("doc", document(rng)))
+    fixed = len(cases)
+    cases += [("doc", document(rng)) for _ in range(count)]
     for number, (kind, data) in enumerate(cases):
-        case = os.path.join(out, "%05d" % number)
+        case = os.path.join(out, "fixed-%03d" % number if number < fixed else "gen-%05d" % (number - fixed))
         os.makedirs(case)
         if kind == "xml-dir":
             os.mkdir(os.path.join(case, "skills.xml"))
