@@ -153,6 +153,26 @@ TEST(Driver, ConsoleFailureLeavesCompleteRecords)
 
 #endif
 
+#ifdef _WIN32
+// A skill file another program holds open cannot be created: the run ends
+// before writing anything, and the other program's file stays as it was.
+TEST(Driver, SkillFileHeldOpen)
+{
+    for (const std::string HeldName : {"skills.mul", "skills.idx"}) {
+        TScratchDir Dir;
+        Dir.Write("skills.xml", DocumentOf({{"abc", 1}}));
+        Dir.Write(HeldName, "held");
+        THostFile Held = NoHostFile;
+        ASSERT_EQ(HostOpenRead((Dir.Path() / HeldName).string(), Held), 0);
+        const TDriverResult Run = RunDriver(Dir, MaxSkillDataSize);
+        (void)HostClose(Held);
+        EXPECT_EQ(Run.ExitStatus, 1);
+        ExpectReport(Run.Output, BannerText, "EFileCreateError", "Cannot create file " + HeldName + ".", Module);
+        EXPECT_EQ(Dir.Read(HeldName), "held");
+    }
+}
+#endif
+
 TEST(Driver, ConsoleErrorMessages)
 {
     const struct {
