@@ -179,7 +179,11 @@ void HostPrepareProcess()
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     // Console bytes go out through the handle unchanged; should anything reach
     // the C runtime's standard output, it gets no carriage returns added either.
-    (void)::_setmode(_fileno(stdout), _O_BINARY);
+    // Without a standard output there is nothing to set (and some C runtimes
+    // end the process when asked to).
+    const HANDLE Output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (Output != nullptr && Output != INVALID_HANDLE_VALUE && _fileno(stdout) >= 0)
+        (void)::_setmode(_fileno(stdout), _O_BINARY);
 }
 
 std::string HostModuleName(const char* Argv0)
