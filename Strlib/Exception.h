@@ -5,12 +5,20 @@
 #include <stdexcept>
 #include <string>
 
+// The address the current function returns to, in each compiler's words.
+#ifdef _MSC_VER
+#include <intrin.h>
+#define MKSKILLS_RETURN_ADDRESS() _ReturnAddress()
+#else
+#define MKSKILLS_RETURN_ADDRESS() __builtin_return_address(0)
+#endif
+
 namespace mkskills {
 
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& Message)
-        : std::runtime_error(Message), Location(__builtin_return_address(0)), Text(Message)
+        : std::runtime_error(Message), Location(MKSKILLS_RETURN_ADDRESS()), Text(Message)
     {
     }
 

@@ -1,5 +1,6 @@
 // skilldump: lists, checks or turns back into XML the skill files that mkskills writes.
 #include "skilldump/SkilldumpCommand.h"
+#include "Host/Host.h"
 #include "SkillFiles/WriteAll.h"
 
 #include <cstring>
@@ -13,7 +14,7 @@ namespace {
 // so that the message can name it.
 class TFdOutput : public std::streambuf {
 public:
-    explicit TFdOutput(int Fd) : Fd(Fd) { setp(Buffer, Buffer + sizeof Buffer); }
+    explicit TFdOutput(mkskills::THostFile Fd) : Fd(Fd) { setp(Buffer, Buffer + sizeof Buffer); }
     ~TFdOutput() override { sync(); }
 
     int Error = 0; // errno of the first failed write; 0 while none failed
@@ -43,7 +44,7 @@ private:
         return true;
     }
 
-    int Fd;
+    mkskills::THostFile Fd;
     char Buffer[1 << 16];
 };
 
@@ -52,7 +53,7 @@ private:
 int main(int Argc, char** Argv)
 {
     const std::vector<std::string> Args(Argv + (Argc > 0 ? 1 : 0), Argv + Argc);
-    TFdOutput OutBuffer(1);
+    TFdOutput OutBuffer(mkskills::HostStandardOutput());
     std::ostream Out(&OutBuffer);
     int Status = mkskills::RunSkilldump(Args, Out, std::cerr);
     Out.flush();

@@ -2,19 +2,24 @@
 // give the console any descriptor.
 #include "app/Console.h"
 #include "app/Driver.h"
+#include "Host/Host.h"
+#include "SkillFiles/LoadFile.h"
 #include "tests/ProgramRunner.h"
 #include "tests/SkillFileChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace mkskills {
 
@@ -42,27 +47,25 @@ struct TDriverResult {
 
 const std::string Module = "driver-test";
 
-// Runs the driver in Dir with the console going to a temporary file.
+// Runs the driver in Dir with the console going to a file of its own.
 TDriverResult RunDriver(const TScratchDir& Dir, std::int64_t MaxDataSize)
 {
-    std::FILE* Console = std::tmpfile();
-    if (Console == nullptr)
-        throw std::runtime_error("tmpfile failed");
+    const TScratchDir ConsoleDir;
+    const std::string ConsoleFile = (ConsoleDir.Path() / "console").string();
+    THostFile Console = NoHostFile;
+    if (HostCreate(ConsoleFile, Console) != 0)
+        throw std::runtime_error("cannot create the console file");
     TDriverResult Result;
     {
         TWorkingDir InDir(Dir);
         TRunOptions Options;
         Options.ModuleName = Module;
-        Options.Output = ::fileno(Console);
+        Options.Output = Console;
         Options.MaxDataSize = MaxDataSize;
         Result.ExitStatus = RunMkskills(Options);
     }
-    std::rewind(Console);
-    char Buffer[4096];
-    std::size_t Count;
-    while ((Count = std::fread(Buffer, 1, sizeof Buffer, Console)) > 0)
-        Result.Output.append(Buffer, Count);
-    std::fclose(Console);
+    (void)HostClose(Console);
+    Result.Output = LoadFile(ConsoleFile);
     return Result;
 }
 
@@ -107,6 +110,7 @@ TEST(Driver, DataSizeLimit)
     }
 }
 
+#ifndef _WIN32 // a pipe nobody reads, that fails instead of blocking
 TEST(Driver, ConsoleFailureLeavesCompleteRecords)
 {
     // A pipe that nobody reads, in non-blocking mode: once it is full, console
@@ -147,16 +151,45 @@ TEST(Driver, ConsoleFailureLeavesCompleteRecords)
     EXPECT_TRUE(Stored.compare(0, Shown.size(), Shown) == 0) << Shown.size() << " bytes shown";
 }
 
+#endif
+
+#ifdef _WIN32
+// A skill file another program holds open cannot be created: the run ends
+// before writing anything, and the other program's file stays as it was.
+TEST(Driver, SkillFileHeldOpen)
+{
+    for (const std::string HeldName : {"skills.mul", "skills.idx"}) {
+        TScratchDir Dir;
+        Dir.Write("skills.xml", DocumentOf({{"abc", 1}}));
+        Dir.Write(HeldName, "held");
+        THostFile Held = NoHostFile;
+        ASSERT_EQ(HostOpenRead((Dir.Path() / HeldName).string(), Held), 0);
+        const TDriverResult Run = RunDriver(Dir, MaxSkillDataSize);
+        (void)HostClose(Held);
+        EXPECT_EQ(Run.ExitStatus, 1);
+        ExpectReport(Run.Output, BannerText, "EFileCreateError", "Cannot create file " + HeldName + ".", Module);
+        EXPECT_EQ(Dir.Read(HeldName), "held");
+    }
+}
+#endif
+
 TEST(Driver, ConsoleErrorMessages)
 {
     const struct {
         int ErrorNumber;
         const char* Message;
     } Cases[] = {
+#ifdef _WIN32
+        {ERROR_FILE_NOT_FOUND, "File not found"},           {ERROR_PATH_NOT_FOUND, "Invalid filename"},
+        {ERROR_TOO_MANY_OPEN_FILES, "Too many open files"}, {ERROR_ACCESS_DENIED, "File access denied"},
+        {ERROR_DISK_FULL, "I/O error 112"},                 {ERROR_BROKEN_PIPE, "I/O error 109"},
+        {ERROR_NO_DATA, "I/O error 232"},                   {ERROR_INVALID_HANDLE, "I/O error 6"},
+#else
         {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"},
         {EMFILE, "Too many open files"}, {EACCES, "File access denied"},
         {EPERM, "File access denied"},   {ENOSPC, "I/O error 28"},
         {EPIPE, "I/O error 32"},         {EBADF, "I/O error 9"},
+#endif
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(HostConsoleErrorMessage(Case.ErrorNumber), Case.Message) << Case.ErrorNumber;

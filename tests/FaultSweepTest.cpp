@@ -8,17 +8,22 @@
 // call loses nothing (closing the input), exactly the run without the failure.
 #include "app/Driver.h"
 #include "Host/Host.h"
-#include "tests/ProgramRunner.h"
+#include "SkillFiles/LoadFile.h"
+#include "tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 // Every allocation of this test program counts as a host call, so that the
 // plan can fail any of them. (g++ takes the malloc and free paired here for a
@@ -35,6 +40,9 @@ void* operator new(std::size_t Size)
     throw std::bad_alloc();
 }
 
+#ifndef _WIN32
+// (Windows' C library has no aligned_alloc whose memory free takes back: there
+// the library's own aligned forms stay, uncounted.)
 void* operator new(std::size_t Size, std::align_val_t Alignment)
 {
     if (mkskills::HostCallFails(mkskills::THostCall::Allocate))
@@ -44,14 +52,17 @@ void* operator new(std::size_t Size, std::align_val_t Alignment)
         return Memory;
     throw std::bad_alloc();
 }
+#endif
 
 void* operator new[](std::size_t Size) { return operator new(Size); }
 void operator delete(void* Memory) noexcept { std::free(Memory); }
 void operator delete(void* Memory, std::size_t) noexcept { std::free(Memory); }
 void operator delete[](void* Memory) noexcept { std::free(Memory); }
 void operator delete[](void* Memory, std::size_t) noexcept { std::free(Memory); }
+#ifndef _WIN32
 void operator delete(void* Memory, std::align_val_t) noexcept { std::free(Memory); }
 void operator delete(void* Memory, std::size_t, std::align_val_t) noexcept { std::free(Memory); }
+#endif
 
 namespace mkskills {
 
@@ -63,6 +74,7 @@ const char* const KindNames[] = {"allocation", "open", "create", "read", "write"
 const std::string EarlierIndex = "earlier index";
 const std::string EarlierData = "earlier data file";
 
+#ifndef _WIN32
 std::string ReadFd(int Fd)
 {
     std::string Bytes;
@@ -72,6 +84,7 @@ std::string ReadFd(int Fd)
         Bytes.append(Buffer, static_cast<std::size_t>(Count));
     return Bytes;
 }
+#endif
 
 struct TSweepRun {
     int ExitStatus = -1;
@@ -89,29 +102,38 @@ TSweepRun RunWith(const std::string& Document, const THostFaults& Faults)
     Dir.Write("skills.xml", Document);
     Dir.Write("skills.idx", EarlierIndex);
     Dir.Write("skills.mul", EarlierData);
-    std::FILE* Console = std::tmpfile();
-    std::FILE* Errors = std::tmpfile();
+    // The console is a file of its own, outside the run's directory.
+    const TScratchDir ConsoleDir;
+    const std::string ConsoleFile = (ConsoleDir.Path() / "console").string();
+    THostFile Console = NoHostFile;
+    if (HostCreate(ConsoleFile, Console) != 0)
+        throw std::runtime_error("cannot create the console file");
     const std::filesystem::path Previous = std::filesystem::current_path();
     std::filesystem::current_path(Dir.Path());
+#ifndef _WIN32 // standard error is watched where its descriptor can be swapped
+    std::FILE* Errors = std::tmpfile();
     const int SavedErrors = ::dup(2);
     ::dup2(::fileno(Errors), 2);
+#endif
 
     TSweepRun Run;
     Run.Faults = Faults;
     TRunOptions Options;
-    Options.Output = ::fileno(Console);
+    Options.Output = Console;
     Options.Argv0 = "mkskills";
     SetHostFaults(&Run.Faults);
     Run.ExitStatus = RunMkskills(Options);
     SetHostFaults(nullptr);
 
+#ifndef _WIN32
     ::dup2(SavedErrors, 2);
     ::close(SavedErrors);
-    std::filesystem::current_path(Previous);
-    Run.Console = ReadFd(::fileno(Console));
     Run.Errors = ReadFd(::fileno(Errors));
-    std::fclose(Console);
     std::fclose(Errors);
+#endif
+    std::filesystem::current_path(Previous);
+    (void)HostClose(Console);
+    Run.Console = LoadFile(ConsoleFile);
     Run.Index = Dir.Read("skills.idx");
     Run.Data = Dir.Read("skills.mul");
     return Run;
@@ -227,7 +249,7 @@ std::string SkillsDocument(int Count, std::size_t NameLength)
 // About 180 KiB of console output and 150 KiB of records: several flushes.
 TEST(FaultSweep, EveryCallOfASmallDocument)
 {
-#ifdef MKSKILLS_SANITIZED
+#if defined(MKSKILLS_SANITIZED) || defined(MKSKILLS_EMULATED)
     Sweep(SkillsDocument(3000, 40), 300); // every call but allocations, of which an even sample
 #else
     Sweep(SkillsDocument(3000, 40), UINT64_MAX);
@@ -236,7 +258,7 @@ TEST(FaultSweep, EveryCallOfASmallDocument)
 
 TEST(FaultSweep, EvenSampleOfALargeDocument)
 {
-#ifdef MKSKILLS_SANITIZED
+#if defined(MKSKILLS_SANITIZED) || defined(MKSKILLS_EMULATED)
     Sweep(SkillsDocument(20000, 20), 10);
 #else
     Sweep(SkillsDocument(200000, 20), 25);
@@ -249,7 +271,10 @@ TEST(FaultSweep, AllocationFailuresAtStartUp)
 {
     const std::string Document = SkillsDocument(2, 1);
     const TSweepRun Clean = RunWith(Document, {});
-    for (std::uint64_t N = 1; N <= 12; ++N) {
+    // The first dozen, or as many as a run makes on a system that needs fewer.
+    const std::uint64_t Allocations =
+        std::min<std::uint64_t>(12, Clean.Faults.Calls[static_cast<std::size_t>(THostCall::Allocate)]);
+    for (std::uint64_t N = 1; N <= Allocations; ++N) {
         THostFaults Faults;
         Faults.FailAt[static_cast<std::size_t>(THostCall::Allocate)] = N;
         const TSweepRun Run = RunWith(Document, Faults);

@@ -14,48 +14,6 @@
 
 namespace mkskills {
 
-const std::string BannerText = "mkskills - skill file builder, (c) 2026 the mkskills authors\r\n"
-                               "Contact: mkskills@example.org\r\n"
-                               "Web: https://mkskills.example.org/\r\n"
-                               "=================================\r\n"
-                               "Creating skill files...\r\n";
-
-TScratchDir::TScratchDir()
-{
-    std::string Template = (std::filesystem::temp_directory_path() / "mkskills-test-XXXXXX").string();
-    if (::mkdtemp(Template.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    Dir = Template;
-}
-
-TScratchDir::~TScratchDir()
-{
-    std::error_code Ignored;
-    std::filesystem::permissions(Dir, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, Ignored);
-    std::filesystem::remove_all(Dir, Ignored);
-}
-
-void TScratchDir::Write(const std::string& FileName, const std::string& Bytes) const
-{
-    const int Fd = ::open((Dir / FileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (Fd < 0)
-        throw std::runtime_error("cannot write " + FileName);
-    const bool Written = WriteAll(Fd, Bytes) == 0;
-    if (::close(Fd) != 0 || !Written)
-        throw std::runtime_error("cannot write " + FileName);
-}
-
-std::string TScratchDir::Read(const std::string& FileName) const
-{
-    return LoadFile(Dir / FileName);
-}
-
-bool TScratchDir::Exists(const std::string& FileName) const
-{
-    return std::filesystem::exists(Dir / FileName);
-}
-
 namespace {
 
 void SetLimit(int Resource, std::uint64_t Bytes)

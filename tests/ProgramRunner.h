@@ -2,29 +2,14 @@
 // end-to-end tests.
 #pragma once
 
+#include "tests/ScratchDir.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace mkskills {
-
-// A fresh temporary directory, removed with everything in it at the end.
-class TScratchDir {
-public:
-    TScratchDir();
-    ~TScratchDir();
-    TScratchDir(const TScratchDir&) = delete;
-    TScratchDir& operator=(const TScratchDir&) = delete;
-
-    const std::filesystem::path& Path() const { return Dir; }
-    void Write(const std::string& FileName, const std::string& Bytes) const;
-    std::string Read(const std::string& FileName) const;
-    bool Exists(const std::string& FileName) const;
-
-private:
-    std::filesystem::path Dir;
-};
 
 enum class TStdout {
     Pipe,    // captured into TRunResult::Output

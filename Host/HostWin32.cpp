@@ -1,0 +1,216 @@
+// The host on Windows. Error numbers are the system's own (GetLastError).
+#include "Host/Host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <io.h>
+#include <limits>
+#include <windows.h>
+
+namespace mkskills {
+
+namespace {
+
+HANDLE Handle(THostFile File)
+{
+    return reinterpret_cast<HANDLE>(File);
+}
+
+THostFile FromHandle(HANDLE File)
+{
+    return reinterpret_cast<THostFile>(File);
+}
+
+int LastError()
+{
+    return static_cast<int>(::GetLastError());
+}
+
+// ReadFile and WriteFile take a 32-bit count: larger requests go in pieces.
+constexpr std::size_t MaxTransfer = 1u << 30;
+
+} // namespace
+
+void* HostAllocate(std::size_t Size)
+{
+    return HostCallFails(THostCall::Allocate) ? nullptr : std::malloc(Size);
+}
+
+void* HostReallocate(void* Memory, std::size_t Size)
+{
+    return HostCallFails(THostCall::Allocate) ? nullptr : std::realloc(Memory, Size);
+}
+
+void HostFree(void* Memory) noexcept
+{
+    std::free(Memory);
+}
+
+void HostAdviseHugePages(void* Memory, std::size_t Size) noexcept
+{
+    // Large pages need a privilege an ordinary user lacks: no advice to give.
+    (void)Memory;
+    (void)Size;
+}
+
+int HostOpenRead(const std::string& FileName, THostFile& File)
+{
+    if (HostCallFails(THostCall::Open))
+        return ERROR_ACCESS_DENIED;
+    // A directory opens too (as it does elsewhere), so that it fails on reading
+    // and is reported as a file that cannot be read.
+    const HANDLE Opened = ::CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (Opened == INVALID_HANDLE_VALUE)
+        return LastError();
+    File = FromHandle(Opened);
+    return 0;
+}
+
+int HostCreate(const std::string& FileName, THostFile& File)
+{
+    if (HostCallFails(THostCall::Create))
+        return ERROR_ACCESS_DENIED;
+    // Not shared: a skill file another program holds open cannot be created.
+    const HANDLE Created = ::CreateFileA(FileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (Created == INVALID_HANDLE_VALUE)
+        return LastError();
+    File = FromHandle(Created);
+    return 0;
+}
+
+int HostRead(THostFile File, void* Into, std::size_t Size, std::size_t& Count)
+{
+    Count = 0;
+    if (HostCallFails(THostCall::Read))
+        return ERROR_READ_FAULT;
+    DWORD Read = 0;
+    if (!::ReadFile(Handle(File), Into, static_cast<DWORD>(Size < MaxTransfer ? Size : MaxTransfer), &Read, nullptr)) {
+        const int Error = LastError();
+        // A pipe whose writer has gone is at its end.
+        return Error == ERROR_BROKEN_PIPE ? 0 : Error;
+    }
+    Count = Read;
+    return 0;
+}
+
+std::uint64_t HostFileSize(THostFile File)
+{
+    LARGE_INTEGER Size{};
+    if (::GetFileType(Handle(File)) == FILE_TYPE_DISK && ::GetFileSizeEx(Handle(File), &Size) && Size.QuadPart > 0)
+        return static_cast<std::uint64_t>(Size.QuadPart);
+    return 0;
+}
+
+int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size, bool Console)
+{
+    const auto* Next = static_cast<const char*>(Bytes);
+    while (Size > 0) {
+        if (HostCallFails(Console ? THostCall::ConsoleWrite : THostCall::Write))
+            return Console ? ERROR_WRITE_FAULT : ERROR_DISK_FULL;
+        DWORD Written = 0;
+        if (!::WriteFile(Handle(File), Next, static_cast<DWORD>(Size < MaxTransfer ? Size : MaxTransfer), &Written,
+                         nullptr))
+            return LastError();
+        if (Written == 0)
+            return ERROR_WRITE_FAULT;
+        Next += Written;
+        Size -= Written;
+    }
+    return 0;
+}
+
+int HostTruncate(THostFile File, std::uint64_t Size)
+{
+    if (HostCallFails(THostCall::Truncate))
+        return ERROR_WRITE_FAULT;
+    if (Size > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max()))
+        return ERROR_INVALID_PARAMETER;
+    // The end moves, the position stays, as with a truncate elsewhere.
+    LARGE_INTEGER Position{};
+    LARGE_INTEGER NewEnd{};
+    NewEnd.QuadPart = static_cast<LONGLONG>(Size);
+    if (!::SetFilePointerEx(Handle(File), LARGE_INTEGER{}, &Position, FILE_CURRENT) ||
+        !::SetFilePointerEx(Handle(File), NewEnd, nullptr, FILE_BEGIN))
+        return LastError();
+    const int Result = ::SetEndOfFile(Handle(File)) ? 0 : LastError();
+    if (!::SetFilePointerEx(Handle(File), Position, nullptr, FILE_BEGIN) && Result == 0)
+        return LastError();
+    return Result;
+}
+
+int HostClose(THostFile File)
+{
+    const bool Fails = HostCallFails(THostCall::Close);
+    // The handle goes either way, so that a failed close leaks nothing.
+    const int Result = ::CloseHandle(Handle(File)) ? 0 : LastError();
+    if (Fails)
+        return ERROR_WRITE_FAULT;
+    return Result;
+}
+
+THostFile HostStandardOutput()
+{
+    return FromHandle(::GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+std::string HostConsoleErrorMessage(int ErrorNumber)
+{
+    switch (ErrorNumber) {
+    case ERROR_FILE_NOT_FOUND:
+        return "File not found";
+    case ERROR_PATH_NOT_FOUND:
+        return "Invalid filename";
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return "Too many open files";
+    case ERROR_ACCESS_DENIED:
+        return "File access denied";
+    default:
+        return "I/O error " + std::to_string(ErrorNumber);
+    }
+}
+
+void HostPrepareProcess()
+{
+    // No dialog box for a failing drive or a crash: a console program reports
+    // and ends.
+    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    // Console bytes go out through the handle unchanged; should anything reach
+    // the C runtime's standard output, it gets no carriage returns added either.
+    // Without a standard output there is nothing to set (and some C runtimes
+    // end the process when asked to).
+    const HANDLE Output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (Output != nullptr && Output != INVALID_HANDLE_VALUE && _fileno(stdout) >= 0)
+        (void)::_setmode(_fileno(stdout), _O_BINARY);
+}
+
+std::string HostModuleName(const char* Argv0)
+{
+    std::string Path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD Length = ::GetModuleFileNameA(nullptr, Path.data(), static_cast<DWORD>(Path.size()));
+        if (Length == 0)
+            break;
+        if (Length < Path.size()) {
+            Path.resize(Length);
+            const std::size_t Slash = Path.find_last_of("\\/:");
+            std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+            if (!Name.empty())
+                return Name;
+            break;
+        }
+        if (Path.size() >= 32768)
+            break;
+        Path.resize(Path.size() * 2);
+    }
+    if (Argv0 != nullptr && *Argv0 != '\0') {
+        const std::string Given = Argv0;
+        const std::size_t Slash = Given.find_last_of("\\/:");
+        return Slash == std::string::npos ? Given : Given.substr(Slash + 1);
+    }
+    return "mkskills";
+}
+
+} // namespace mkskills
