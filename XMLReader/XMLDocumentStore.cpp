@@ -2,6 +2,7 @@
 
 #include "Host/Host.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -106,7 +107,9 @@ void* TXMLDocumentStore::Allocate(std::size_t Size, std::size_t Alignment)
 
 void TXMLDocumentStore::AddBlock()
 {
-    const std::size_t Size = Blocks == nullptr ? SegmentSize : BigBlockSize;
+    // Each block four times the one before, up to 2 MiB: a document of a
+    // thousand skills stays within a few hundred KiB.
+    const std::size_t Size = Blocks == nullptr ? SegmentSize : std::min(BigBlockSize, 4 * Blocks->Size);
     void* Memory = ::operator new(Size, std::align_val_t(Size));
     // One page fault per big block instead of 512 where the system offers huge
     // pages on request.

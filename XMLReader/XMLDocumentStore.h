@@ -18,7 +18,8 @@ public:
     // Blocks are made of segments aligned to their size, each beginning with a
     // header that names the store, so a node finds its store from its own
     // address. A document's first block is one segment, so that a small one
-    // costs little; the next are of 2 MiB, the size of a huge page.
+    // costs little; each next one is four times as big, up to 2 MiB, the size
+    // of a huge page.
     static constexpr std::size_t SegmentSize = std::size_t(16) << 10;
     static constexpr std::size_t BigBlockSize = std::size_t(2) << 20;
 

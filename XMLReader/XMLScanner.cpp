@@ -116,7 +116,10 @@ bool TXMLReader::ReadName(TXMLText& Name)
 // character can complete the terminator.
 TXMLTextCollector TXMLReader::ScanToTerminator(std::string_view Terminator)
 {
-    const TCharSet Run = ~MakeCharSet(Terminator.substr(Terminator.size() - 1));
+    // Both terminators the grammar uses end in ">": that set is made once.
+    static const TCharSet BeforeGreater = ~MakeCharSet(">");
+    const std::string_view Last = Terminator.substr(Terminator.size() - 1);
+    const TCharSet Run = Last == ">" ? BeforeGreater : ~MakeCharSet(Last);
     TXMLTextCollector Collected;
     for (;;) {
         if (TakeRun(Run, Collected, TRunStep::KeepLast))
