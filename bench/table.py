@@ -13,6 +13,7 @@ path = os.path.join(work, "reader.json")
 if os.path.exists(path):
     rates = defaultdict(list)
     extremes = defaultdict(list)
+    tree_bytes = {}
     for b in json.load(open(path))["benchmarks"]:
         if b.get("run_type") != "iteration":
             continue
@@ -22,6 +23,8 @@ if os.path.exists(path):
             continue
         doc = ("rich" if rich.endswith(":1") else "plain") + {"0": " 60 skills", "1048576": " 1 MiB", "52428800": " 50 MiB"}[size.split(":")[1]]
         rates[doc, name].append(b["bytes_per_second"] / 2**20)
+        if "tree_bytes_per_skill" in b:
+            tree_bytes[doc] = b["tree_bytes_per_skill"]
     docs = sorted({d for d, _ in rates}, key=lambda d: (d.split()[0], ["60", "1", "50"].index(d.split()[1])))
     libs = [l for l in ["Mkskills", "Pugixml", "Expat", "Tinyxml2", "Libxml2"] if any(k[1] == l for k in rates)]
     print("\nIn-process reader: text to tree and back, MiB/s, median (min-max) of the repetitions;")
@@ -39,6 +42,9 @@ if os.path.exists(path):
                 cell += f" [{statistics.median(rates[d, 'Mkskills']) / statistics.median(r):.2f}]"
             row += f"{cell:>26}"
         print(row)
+    if tree_bytes:
+        print("\nmkskills' tree per skill (nodes, child arrays, texts put together; not the input), bytes:")
+        print("  " + ", ".join(f"{d} {tree_bytes[d]:.0f}" for d in docs if d in tree_bytes))
     if extremes:
         print("\nmkskills' reader on extreme documents, each at two sizes 16x apart: MiB/s, median (min-max)")
         for label, r in extremes.items():
