@@ -31,3 +31,13 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/mkskillsConfigVersion.cma
     COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/mkskillsConfig.cmake ${PROJECT_BINARY_DIR}/mkskillsConfigVersion.cmake
     DESTINATION ${MkskillsConfigDir})
+
+# Debian's layout of these files, which only the .deb asks for: see
+# packaging/DebianLayout.cmake.
+install(CODE "
+    set(MKSKILLS_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+    set(MKSKILLS_MAN1DIR \"${CMAKE_INSTALL_MANDIR}/man1\")
+    set(MKSKILLS_PROGRAMS \"${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:mkskills>;${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:skilldump>\")
+    set(MKSKILLS_ARCHIVES \"${CMAKE_INSTALL_LIBDIR}/mkskills/$<TARGET_FILE_NAME:skillfiles>;${CMAKE_INSTALL_LIBDIR}/mkskills/$<TARGET_FILE_NAME:host>\")
+    set(MKSKILLS_STRIP \"${CMAKE_STRIP}\")")
+install(SCRIPT packaging/DebianLayout.cmake)
