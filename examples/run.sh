@@ -3,6 +3,7 @@
 # then shows the console output and both files in hex.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/tools/need-packages.sh" make
 cmake --workflow --preset release >/dev/null
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
