@@ -14,7 +14,7 @@ namespace mkskills {
 namespace {
 
 const char* const Banner[] = {
-    "mkskills - skill file builder, (c) 2026 the mkskills authors",
+    "mkskills " MKSKILLS_VERSION " - skill file builder, (c) 2026 the mkskills authors",
     "Contact: mkskills@example.org",
     "Web: https://mkskills.example.org/",
     "=================================",

@@ -11,10 +11,6 @@
 
 namespace mkskills {
 
-#ifndef SKILLDUMP_VERSION
-#define SKILLDUMP_VERSION "unknown"
-#endif
-
 const char* const SkilldumpHelp =
     "Usage: skilldump [--check] [--xml] [DIR]\n"
     "Shows, checks or turns back into XML the skill files skills.idx and skills.mul\n"
@@ -159,7 +155,7 @@ int RunSkilldump(const std::vector<std::string>& Args, std::ostream& Out, std::o
                     Out << SkilldumpHelp;
                     return ExitSuccess;
                 } else if (Arg == "--version") {
-                    Out << Program << " " << SKILLDUMP_VERSION << '\n';
+                    Out << Program << " " << MKSKILLS_VERSION << '\n';
                     return ExitSuccess;
                 } else {
                     throw TUsageError("unknown option \"" + EscapeBytes(Arg) + "\"");

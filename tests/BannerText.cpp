@@ -4,7 +4,7 @@
 
 namespace mkskills {
 
-const std::string BannerText = "mkskills - skill file builder, (c) 2026 the mkskills authors\r\n"
+const std::string BannerText = "mkskills " MKSKILLS_VERSION " - skill file builder, (c) 2026 the mkskills authors\r\n"
                                "Contact: mkskills@example.org\r\n"
                                "Web: https://mkskills.example.org/\r\n"
                                "=================================\r\n"

@@ -478,7 +478,7 @@ TEST(SkilldumpProgram, HelpAndVersion)
     }
     const TDumpResult Version = RunDump(Dir, {"--version"});
     EXPECT_EQ(Version.ExitStatus, 0);
-    EXPECT_EQ(Version.Out, "skilldump 1.0\n");
+    EXPECT_EQ(Version.Out, "skilldump " MKSKILLS_VERSION "\n");
     EXPECT_EQ(Version.Err, "");
 }
 

@@ -44,7 +44,7 @@ public:
     TSkillOutput()
     {
         static const char* const Banner[] = {
-            "mkskills - skill file builder, (c) 2026 the mkskills authors",
+            "mkskills " MKSKILLS_VERSION " - skill file builder, (c) 2026 the mkskills authors",
             "Contact: mkskills@example.org",
             "Web: https://mkskills.example.org/",
             "=================================",

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""skills.idx and skills.mul from skills.xml, read with Python's ElementTree."""
+"""skills.idx and skills.mul from skills.xml, read with Python's ElementTree.
+
+Usage: etree_builder.py VERSION, the mkskills version its banner names."""
 import struct
 import sys
 import xml.etree.ElementTree as ET
 
 BANNER = [
-    "mkskills - skill file builder, (c) 2026 the mkskills authors",
+    "mkskills {version} - skill file builder, (c) 2026 the mkskills authors",
     "Contact: mkskills@example.org",
     "Web: https://mkskills.example.org/",
     "=================================",
@@ -23,7 +25,8 @@ def field(skill, name):
 
 def main():
     out = sys.stdout.buffer
-    out.write("".join(line + "\r\n" for line in BANNER).encode("latin-1"))
+    version = sys.argv[1]
+    out.write("".join(line.format(version=version) + "\r\n" for line in BANNER).encode("latin-1"))
     out.flush()
     with open("skills.xml", "rb") as f:
         root = ET.fromstring(f.read())

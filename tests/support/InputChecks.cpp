@@ -17,7 +17,7 @@ namespace mkskills {
 namespace {
 
 const char* const BannerLines[] = {
-    "mkskills - skill file builder, (c) 2026 the mkskills authors",
+    "mkskills " MKSKILLS_VERSION " - skill file builder, (c) 2026 the mkskills authors",
     "Contact: mkskills@example.org",
     "Web: https://mkskills.example.org/",
     "=================================",

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Builds the packages (`cmake --workflow --preset package`, into build/package/)
+# and checks each as its user meets it:
+# - the manual pages and CHANGELOG.md name the project's version;
+# - lintian finds no error and no warning in the .deb;
+# - the .deb installs with dpkg -i; the installed mkskills, run on the example
+#   in a scratch directory, prints and writes exactly what the build's own does,
+#   skilldump finds the files sound, man -w finds both manual pages, and the
+#   consumer in tests/package_consumer builds against it; then dpkg -r removes
+#   it all;
+# - the .tar.gz, unpacked, does the same from its own bin/ and share/man/;
+# - `cmake --install` into a fresh prefix lays out the tree the README names,
+#   and the consumer builds against it.
+# Installs what it needs where missing (dpkg-dev and file for the .deb, lintian,
+# man-db); needs root, or sudo, for dpkg. Stops when a mkskills package is
+# installed already, rather than replace it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash tools/need-packages.sh make dpkg-dev file lintian man-db
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+fail() {
+    echo "check.sh: FAILED: $*" >&2
+    exit 1
+}
+step() {
+    echo "check.sh: $*"
+}
+installed() {
+    case "$(dpkg-query -W -f='${Status}' mkskills 2>/dev/null)" in
+    *" ok installed") return 0 ;;
+    *) return 1 ;;
+    esac
+}
+
+installed && fail "a mkskills package is installed already; remove it first (dpkg -r mkskills)"
+
+scratch="$(mktemp -d)"
+we_installed=no
+cleanup() {
+    [ "$we_installed" = yes ] && installed && as_root dpkg -r mkskills >/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+step "building the packages"
+cmake --workflow --preset package >"$scratch/package.log" 2>&1 || {
+    cat "$scratch/package.log"
+    fail "cmake --workflow --preset package"
+}
+out="$root/build/package"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")"
+deb="$out/mkskills_${version}_$(dpkg --print-architecture).deb"
+tgz="$out/mkskills-${version}-Linux.tar.gz"
+[ -f "$deb" ] && [ -f "$tgz" ] || fail "no $deb or $tgz"
+(cd "$out" && sha256sum --quiet -c "$(basename "$deb").sha256" "$(basename "$tgz").sha256") ||
+    fail "a package does not match its .sha256"
+
+step "version $version in the manual pages and CHANGELOG.md"
+for page in mkskills skilldump; do
+    grep -q "^\.TH ${page^^} 1 [-0-9]* \"mkskills $version\"$" "man/$page.1" ||
+        fail "man/$page.1: its .TH line does not name mkskills $version"
+done
+[ "$(grep -m 1 '^## ' CHANGELOG.md | cut -d ' ' -f 2)" = "$version" ] ||
+    fail "CHANGELOG.md: the newest section is not $version"
+
+step "lintian $(basename "$deb")"
+lintian_status=0
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.txt" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$scratch/lintian.txt" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian"
+
+# What the build's own mkskills prints and writes for the example.
+mkdir "$scratch/expected"
+cp examples/skills.xml "$scratch/expected/"
+(cd "$scratch/expected" && "$out/app/mkskills" >console.txt) || fail "the build's mkskills"
+
+# check_programs NAME BINDIR: the installed programs on the example.
+check_programs() {
+    local name=$1 bin=$2 dir="$scratch/$1-run"
+    mkdir "$dir"
+    cp examples/skills.xml "$dir/"
+    (cd "$dir" && "$bin/mkskills" >console.txt) || fail "$name: mkskills exits $?"
+    [ "$(head -n 1 "$dir/console.txt" | tr -d '\r')" = \
+        "mkskills $version - skill file builder, (c) 2026 the mkskills authors" ] ||
+        fail "$name: mkskills' first banner line is $(head -n 1 "$dir/console.txt")"
+    for file in console.txt skills.idx skills.mul; do
+        cmp -s "$dir/$file" "$scratch/expected/$file" || fail "$name: $file differs from the build's"
+    done
+    "$bin/skilldump" --check "$dir" >/dev/null || fail "$name: skilldump --check"
+    [ "$("$bin/skilldump" --version)" = "skilldump $version" ] || fail "$name: skilldump --version"
+    "$bin/skilldump" --help | grep -q '^Usage: skilldump ' || fail "$name: skilldump --help"
+}
+# check_manual NAME: man -w finds both pages where MANPATH (or the default) says.
+check_manual() {
+    local page
+    for page in mkskills skilldump; do
+        man -w "$page" >/dev/null 2>&1 || fail "$1: man -w $page finds nothing"
+        man "$page" 2>&1 >/dev/null | grep . && fail "$1: man $page complains"
+    done
+    return 0
+}
+# check_consumer NAME PREFIX: tests/package_consumer builds against PREFIX's
+# CMake package and runs in its build folder, where it writes a file.
+check_consumer() {
+    local name=$1 prefix=$2 build="$scratch/$1-consumer"
+    cmake -S tests/package_consumer -B "$build" -DCMAKE_PREFIX_PATH="$prefix" >"$build.log" 2>&1 &&
+        cmake --build "$build" >>"$build.log" 2>&1 || {
+        cat "$build.log"
+        fail "$name: the consumer does not build"
+    }
+    [ "$(sed -n 's/^mkskills_DIR:PATH=//p' "$build/CMakeCache.txt")" = "$prefix/lib/cmake/mkskills" ] ||
+        fail "$name: the consumer found another mkskills package"
+    (cd "$build" && ./package_consumer >/dev/null) || fail "$name: the consumer fails"
+}
+
+step "dpkg -i $(basename "$deb")"
+as_root dpkg -i "$deb" >/dev/null
+we_installed=yes
+check_programs deb /usr/bin
+check_manual deb
+check_consumer deb /usr
+as_root dpkg -r mkskills >/dev/null
+installed && fail "dpkg -r left mkskills installed"
+for file in /usr/bin/mkskills /usr/bin/skilldump /usr/share/man/man1/mkskills.1.gz /usr/lib/cmake/mkskills; do
+    [ ! -e "$file" ] || fail "dpkg -r left $file"
+done
+
+step "$(basename "$tgz")"
+tar -xzf "$tgz" -C "$scratch"
+unpacked="$scratch/mkskills-$version-Linux"
+check_programs tgz "$unpacked/bin"
+MANPATH="$unpacked/share/man" check_manual tgz
+check_consumer tgz "$unpacked"
+
+step "cmake --install build/package --prefix PREFIX"
+prefix="$scratch/prefix"
+cmake --install "$out" --prefix "$prefix" >/dev/null
+for file in bin/mkskills bin/skilldump share/man/man1/mkskills.1 share/man/man1/skilldump.1 \
+    share/doc/mkskills/README.md share/doc/mkskills/CHANGELOG.md share/doc/mkskills/copyright \
+    share/doc/mkskills/examples/skills.xml include/SkillFiles/SkillRecords.h include/Host/Host.h \
+    lib/mkskills/libskillfiles.a lib/cmake/mkskills/mkskillsConfig.cmake; do
+    [ -f "$prefix/$file" ] || fail "install: no $file"
+done
+check_programs install "$prefix/bin"
+check_consumer install "$prefix"
+
+echo "check.sh: the .deb, the .tar.gz and the install tree work"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The README's test command: builds everything and runs every test (the "test"
+# workflow preset, warnings are errors), after installing what a Debian machine
+# with only a compiler and CMake lacks for it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash tools/need-packages.sh make libgtest-dev
+cmake --workflow --preset test
