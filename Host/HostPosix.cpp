@@ -22,21 +22,6 @@ int FileDescriptor(THostFile File)
 
 } // namespace
 
-void* HostAllocate(std::size_t Size)
-{
-    return HostCallFails(THostCall::Allocate) ? nullptr : std::malloc(Size);
-}
-
-void* HostReallocate(void* Memory, std::size_t Size)
-{
-    return HostCallFails(THostCall::Allocate) ? nullptr : std::realloc(Memory, Size);
-}
-
-void HostFree(void* Memory) noexcept
-{
-    std::free(Memory);
-}
-
 void HostAdviseHugePages(void* Memory, std::size_t Size) noexcept
 {
 #ifdef MADV_HUGEPAGE

@@ -32,21 +32,6 @@ constexpr std::size_t MaxTransfer = 1u << 30;
 
 } // namespace
 
-void* HostAllocate(std::size_t Size)
-{
-    return HostCallFails(THostCall::Allocate) ? nullptr : std::malloc(Size);
-}
-
-void* HostReallocate(void* Memory, std::size_t Size)
-{
-    return HostCallFails(THostCall::Allocate) ? nullptr : std::realloc(Memory, Size);
-}
-
-void HostFree(void* Memory) noexcept
-{
-    std::free(Memory);
-}
-
 void HostAdviseHugePages(void* Memory, std::size_t Size) noexcept
 {
     // Large pages need a privilege an ordinary user lacks: no advice to give.
