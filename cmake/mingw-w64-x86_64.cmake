@@ -20,5 +20,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # Debian keeps the Wine loader off the PATH.
 find_program(MKSKILLS_WINE NAMES wine64 wine PATHS /usr/lib/wine /usr/lib64/wine NO_CMAKE_FIND_ROOT_PATH)
 if(MKSKILLS_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${MKSKILLS_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${MKSKILLS_WINE})
 endif()

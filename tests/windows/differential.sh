@@ -60,7 +60,7 @@ exe=$(windows_path "$windows/app/mkskills.exe")
 } > "$work/run.bat"
 start=$SECONDS
 "$wineserver" -p60 || true
-"$wine" cmd /c "$(windows_path "$work/run.bat")" < /dev/null
+bash "$root/cmake/wine-run.sh" "$wine" cmd /c "$(windows_path "$work/run.bat")" < /dev/null
 (cd "$work/windows" && printf '%s\n' $batched | "$wine" "$windows/tests/batch_run.exe" mkskills.exe)
 echo "differential: the Windows runs took $((SECONDS - start)) s"
 
