@@ -11,6 +11,17 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+if(MKSKILLS_PACKAGE_ZIP)
+    # The Windows .zip holds what a Windows user runs and reads, side by side
+    # in one folder: the programs, the documents and the example; no manual
+    # pages and no module.
+    install(TARGETS mkskills skilldump RUNTIME DESTINATION .)
+    install(FILES README.md CHANGELOG.md DESTINATION .)
+    install(FILES packaging/copyright DESTINATION . RENAME copyright.txt)
+    install(FILES examples/skills.xml DESTINATION examples)
+    return()
+endif()
+
 install(TARGETS mkskills skilldump RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES man/mkskills.1 man/skilldump.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md CHANGELOG.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

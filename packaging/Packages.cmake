@@ -12,16 +12,10 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/CPackProjectConfig.cmake)
 
-# ---- The Windows .zip: prepared, NOT ENABLED -------------------------------
-# For the Windows build (the windows preset's MinGW-w64 cross build): configured
-# with MKSKILLS_PACKAGE_ZIP=ON, cpack makes mkskills-<version>-windows-x64.zip
-# of the same install tree instead of the Linux packages. Not switched on yet:
-# no preset packages that build and nothing checks the .zip.
-option(MKSKILLS_PACKAGE_ZIP "Make the .zip of the Windows build (not switched on yet)" OFF)
 if(MKSKILLS_PACKAGE_ZIP)
+    # The Windows build (preset package-windows) makes the .zip alone.
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME "mkskills-${PROJECT_VERSION}-windows-x64")
-# ---------------------------------------------------------------------------
 else()
     set(CPACK_GENERATOR TGZ DEB)
     # mkskills_<version>_<architecture>.deb, as Debian names its packages.
@@ -34,3 +28,21 @@ else()
 endif()
 
 include(CPack)
+
+# The package preset makes the Windows .zip beside the Linux packages: its
+# build runs the Windows workflow (MinGW-w64 cross build, build/package-windows/),
+# whose package step puts the .zip into build/package/ too.
+if(MKSKILLS_PACKAGE_WINDOWS AND NOT MKSKILLS_PACKAGE_ZIP)
+    find_program(MKSKILLS_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+    if(NOT MKSKILLS_MINGW_CXX)
+        message(FATAL_ERROR "The Windows .zip needs MinGW-w64; run: apt-get install g++-mingw-w64-x86-64-posix "
+                            "(or configure with -DMKSKILLS_PACKAGE_WINDOWS=OFF for the Linux packages alone)")
+    endif()
+    # A build of its own, not a part of this one's make: no inherited job server.
+    add_custom_target(windows_zip ALL
+        COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS
+                ${CMAKE_COMMAND} --workflow --preset package-windows
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        COMMENT "The Windows .zip"
+        VERBATIM)
+endif()

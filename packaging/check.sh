@@ -9,15 +9,21 @@
 #   consumer in tests/package_consumer builds against it; then dpkg -r removes
 #   it all;
 # - the .tar.gz, unpacked, does the same from its own bin/ and share/man/;
+# - the Windows .zip holds exactly the programs, the documents and the example;
+#   unpacked, its mkskills.exe under Wine prints and writes exactly what the
+#   Linux build does, and its skilldump.exe finds the files sound;
 # - `cmake --install` into a fresh prefix lays out the tree the README names,
 #   and the consumer builds against it.
 # Installs what it needs where missing (dpkg-dev and file for the .deb, lintian,
-# man-db); needs root, or sudo, for dpkg. Stops when a mkskills package is
-# installed already, rather than replace it.
+# man-db, MinGW-w64 and Wine for the .zip); needs root, or sudo, for dpkg.
+# Stops when a mkskills package is installed already, rather than replace it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-bash tools/need-packages.sh make dpkg-dev file lintian man-db
+bash tools/need-packages.sh make dpkg-dev file lintian man-db g++-mingw-w64-x86-64-posix wine64
+# Debian keeps the Wine loader off the PATH.
+wine=${WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
+wine_run() { bash "$root/cmake/wine-run.sh" "$wine" "$@"; }
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -55,9 +61,12 @@ out="$root/build/package"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")"
 deb="$out/mkskills_${version}_$(dpkg --print-architecture).deb"
 tgz="$out/mkskills-${version}-Linux.tar.gz"
-[ -f "$deb" ] && [ -f "$tgz" ] || fail "no $deb or $tgz"
-(cd "$out" && sha256sum --quiet -c "$(basename "$deb").sha256" "$(basename "$tgz").sha256") ||
-    fail "a package does not match its .sha256"
+zip="$out/mkskills-${version}-windows-x64.zip"
+for package in "$deb" "$tgz" "$zip"; do
+    [ -f "$package" ] || fail "no $package"
+    (cd "$out" && sha256sum --quiet -c "$(basename "$package").sha256") ||
+        fail "$(basename "$package") does not match its .sha256"
+done
 
 step "version $version in the manual pages and CHANGELOG.md"
 for page in mkskills skilldump; do
@@ -136,6 +145,24 @@ check_programs tgz "$unpacked/bin"
 MANPATH="$unpacked/share/man" check_manual tgz
 check_consumer tgz "$unpacked"
 
+step "$(basename "$zip")"
+top="mkskills-$version-windows-x64"
+expected_files="$(printf "$top/%s\n" CHANGELOG.md README.md copyright.txt examples/ examples/skills.xml \
+    mkskills.exe skilldump.exe)"
+[ "$(cmake -E tar tf "$zip" | LC_ALL=C sort)" = "$expected_files" ] ||
+    fail "the .zip holds $(cmake -E tar tf "$zip" | tr '\n' ' ')"
+(cd "$scratch" && cmake -E tar xf "$zip")
+dir="$scratch/zip-run"
+mkdir "$dir"
+cp examples/skills.xml "$dir/"
+(cd "$dir" && wine_run "$scratch/$top/mkskills.exe" >console.txt) || fail "zip: mkskills.exe exits $?"
+for file in console.txt skills.idx skills.mul; do
+    cmp -s "$dir/$file" "$scratch/expected/$file" || fail "zip: $file differs from the Linux build's"
+done
+(cd "$dir" && wine_run "$scratch/$top/skilldump.exe" --check . >/dev/null) || fail "zip: skilldump.exe --check"
+[ "$(wine_run "$scratch/$top/skilldump.exe" --version | tr -d '\r')" = "skilldump $version" ] ||
+    fail "zip: skilldump.exe --version"
+
 step "cmake --install build/package --prefix PREFIX"
 prefix="$scratch/prefix"
 cmake --install "$out" --prefix "$prefix" >/dev/null
@@ -148,4 +175,4 @@ done
 check_programs install "$prefix/bin"
 check_consumer install "$prefix"
 
-echo "check.sh: the .deb, the .tar.gz and the install tree work"
+echo "check.sh: the .deb, the .tar.gz, the .zip and the install tree work"
