@@ -61,6 +61,9 @@ int HostClose(THostFile File);
 THostFile HostStandardOutput();
 // The message for a failed console write, by its cause.
 std::string HostConsoleErrorMessage(int ErrorNumber);
+// The system's own description of one of its error numbers, for the messages
+// of tools other than mkskills (whose reports have fixed texts).
+std::string HostErrorText(int ErrorNumber);
 
 // Process start: a closed pipe or a file-size limit becomes a failed write
 // rather than a signal.

@@ -2,6 +2,7 @@
 #include "Host/Host.h"
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -140,6 +141,11 @@ std::string HostConsoleErrorMessage(int ErrorNumber)
     default:
         return "I/O error " + std::to_string(ErrorNumber);
     }
+}
+
+std::string HostErrorText(int ErrorNumber)
+{
+    return std::strerror(ErrorNumber);
 }
 
 void HostPrepareProcess()

@@ -157,6 +157,21 @@ std::string HostConsoleErrorMessage(int ErrorNumber)
     }
 }
 
+std::string HostErrorText(int ErrorNumber)
+{
+    char Text[512];
+    DWORD Size = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                  static_cast<DWORD>(ErrorNumber), 0, Text, sizeof Text, nullptr);
+    // The system's texts end in a full stop and a line break; the messages
+    // that quote them go on or end themselves.
+    while (Size > 0 && (Text[Size - 1] == '\r' || Text[Size - 1] == '\n' || Text[Size - 1] == ' ' ||
+                        Text[Size - 1] == '.'))
+        --Size;
+    if (Size == 0)
+        return "error " + std::to_string(ErrorNumber);
+    return std::string(Text, Size);
+}
+
 void HostPrepareProcess()
 {
     // No dialog box for a failing drive or a crash: a console program reports

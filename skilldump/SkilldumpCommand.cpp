@@ -1,9 +1,9 @@
 #include "skilldump/SkilldumpCommand.h"
 
+#include "Host/Host.h"
 #include "SkillFiles/LoadFile.h"
 #include "skilldump/SkillDump.h"
 
-#include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -67,7 +67,7 @@ std::string ReadSkillFile(const std::string& Path)
         return LoadFile(Path);
     } catch (const TLoadError& Error) {
         throw TFileError(std::string(Error.Step == TLoadStep::Open ? "cannot open " : "cannot read ") +
-                         Path + ": " + std::strerror(Error.ErrorNumber));
+                         Path + ": " + HostErrorText(Error.ErrorNumber));
     } catch (const std::bad_alloc&) {
         throw TFileError("cannot read " + Path + ": too large for memory");
     } catch (const std::length_error&) {

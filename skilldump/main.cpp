@@ -3,7 +3,6 @@
 #include "Host/Host.h"
 #include "SkillFiles/WriteAll.h"
 
-#include <cstring>
 #include <iostream>
 #include <streambuf>
 #include <string_view>
@@ -17,7 +16,7 @@ public:
     explicit TFdOutput(mkskills::THostFile Fd) : Fd(Fd) { setp(Buffer, Buffer + sizeof Buffer); }
     ~TFdOutput() override { sync(); }
 
-    int Error = 0; // errno of the first failed write; 0 while none failed
+    int Error = 0; // the system's error number of the first failed write; 0 while none failed
 
 protected:
     int_type overflow(int_type Char) override
@@ -58,7 +57,7 @@ int main(int Argc, char** Argv)
     int Status = mkskills::RunSkilldump(Args, Out, std::cerr);
     Out.flush();
     if (OutBuffer.Error != 0) {
-        std::cerr << "skilldump: cannot write to standard output: " << std::strerror(OutBuffer.Error) << '\n';
+        std::cerr << "skilldump: cannot write to standard output: " << mkskills::HostErrorText(OutBuffer.Error) << '\n';
         Status = mkskills::ExitUsageOrFile;
     }
     return Status;

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 #ifdef _WIN32
 #include <windows.h>
@@ -193,6 +195,21 @@ TEST(Driver, ConsoleErrorMessages)
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(HostConsoleErrorMessage(Case.ErrorNumber), Case.Message) << Case.ErrorNumber;
+}
+
+// Tools other than mkskills quote the system's own words for its error numbers
+// (skilldump: "cannot open PATH: ..."), which on Windows are not the C library's.
+TEST(Driver, SystemErrorTexts)
+{
+#ifdef _WIN32
+    const std::string Text = HostErrorText(ERROR_PATH_NOT_FOUND);
+    ASSERT_FALSE(Text.empty());
+    EXPECT_NE(Text, std::strerror(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(std::string_view(". \r\n").find(Text.back()), std::string_view::npos) << Text;
+    EXPECT_EQ(HostErrorText(0x20001234), "error 536875572"); // a number the system has no text for
+#else
+    EXPECT_EQ(HostErrorText(ENOTDIR), std::strerror(ENOTDIR));
+#endif
 }
 
 } // namespace mkskills
