@@ -5,7 +5,9 @@
 #   find_package(mkskills 1.0 REQUIRED)
 #   target_link_libraries(tool PRIVATE mkskills::skillfiles)
 #
-# and include its headers as "SkillFiles/SkillRecords.h", as the project does.
+# and include its headers as "SkillFiles/SkillRecords.h", as the project does;
+# they go under include/mkskills/, so that the folder names SkillFiles and Host
+# claim nothing in a shared include directory such as /usr/include.
 # The module stands on the host layer, which comes along (mkskills::host,
 # "Host/Host.h"); the archives go to a folder of their own, lib/mkskills/.
 include(GNUInstallDirs)
@@ -30,8 +32,8 @@ install(FILES examples/skills.xml DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 set(MkskillsConfigDir ${CMAKE_INSTALL_LIBDIR}/cmake/mkskills)
 install(TARGETS skillfiles host EXPORT mkskillsTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/mkskills
-    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}) # for CMake before 3.23, which ignores file sets
+    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/mkskills
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/mkskills) # for CMake before 3.23, which ignores file sets
 install(EXPORT mkskillsTargets NAMESPACE mkskills:: DESTINATION ${MkskillsConfigDir})
 configure_package_config_file(packaging/mkskillsConfig.cmake.in
     ${PROJECT_BINARY_DIR}/mkskillsConfig.cmake

@@ -168,7 +168,7 @@ prefix="$scratch/prefix"
 cmake --install "$out" --prefix "$prefix" >/dev/null
 for file in bin/mkskills bin/skilldump share/man/man1/mkskills.1 share/man/man1/skilldump.1 \
     share/doc/mkskills/README.md share/doc/mkskills/CHANGELOG.md share/doc/mkskills/copyright \
-    share/doc/mkskills/examples/skills.xml include/SkillFiles/SkillRecords.h include/Host/Host.h \
+    share/doc/mkskills/examples/skills.xml include/mkskills/SkillFiles/SkillRecords.h include/mkskills/Host/Host.h \
     lib/mkskills/libskillfiles.a lib/cmake/mkskills/mkskillsConfig.cmake; do
     [ -f "$prefix/$file" ] || fail "install: no $file"
 done
