@@ -31,20 +31,13 @@ struct TXMLReader::TOpenContent {
     TXMLTextCollector Text;
 
     // White space that comes before anything else is left out: the element's
-    // text is trimmed once its content ends, and this would go first.
+    // text is trimmed with the same set once its content ends, and this would
+    // go first.
     void Add(const TXMLTextCollector& Piece)
     {
-        if (Text.empty() && IsWhitespace(Piece.View()))
+        if (Text.empty() && TrimSetView(Piece.View(), WhitespaceChars).empty())
             return;
         Text.Append(Piece);
-    }
-
-    static bool IsWhitespace(std::string_view Piece)
-    {
-        for (const char C : Piece)
-            if (!InSet(WhitespaceChars, static_cast<unsigned char>(C)))
-                return false;
-        return true;
     }
 };
 
