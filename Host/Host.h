@@ -13,8 +13,8 @@
 
 namespace mkskills {
 
-enum class THostCall : int { Allocate, Open, Create, Read, Write, Truncate, Close, ConsoleWrite };
-inline constexpr int HostCallKinds = 8;
+enum class THostCall : int { Allocate, Open, Create, Read, Write, Truncate, Close, ConsoleWrite, Lock };
+inline constexpr int HostCallKinds = 9;
 
 // A test's plan: FailAt[kind] is the number (from 1) of the call of that kind
 // that fails, 0 for none; Calls counts the calls made of each kind.
@@ -44,8 +44,9 @@ inline constexpr THostFile NoHostFile = -1;
 
 // Opens an existing file for reading, shared with other readers and writers.
 int HostOpenRead(const std::string& FileName, THostFile& File);
-// Creates a file, or truncates an existing one, for reading and writing,
-// not shared with other processes where the system can refuse that.
+// Creates a file, or truncates an existing one, for reading and writing, held
+// by this open alone until it is closed: a file that is already held (by
+// another process, or by this one through a link) is neither opened nor cut.
 int HostCreate(const std::string& FileName, THostFile& File);
 // Reads up to Size bytes; Count 0 at the end of the file.
 int HostRead(THostFile File, void* Into, std::size_t Size, std::size_t& Count);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -49,13 +50,49 @@ int HostOpenRead(const std::string& FileName, THostFile& File)
     return 0;
 }
 
+namespace {
+
+// Takes the open file for this open alone, without waiting. An open file
+// description's lock, unlike a process's, also refuses a second open of the
+// same file by this process, through a symbolic or a hard link.
+int LockExclusive(int Fd)
+{
+    if (HostCallFails(THostCall::Lock))
+        return EWOULDBLOCK;
+#ifdef F_OFD_SETLK
+    struct flock Lock {};
+    Lock.l_type = F_WRLCK;
+    Lock.l_whence = SEEK_SET;
+    const int Result = ::fcntl(Fd, F_OFD_SETLK, &Lock);
+#else
+    const int Result = ::flock(Fd, LOCK_EX | LOCK_NB);
+#endif
+    if (Result == 0)
+        return 0;
+    // A file system that keeps no locks cannot refuse anyone: the file is
+    // written as before rather than not at all.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL)
+        return 0;
+    return errno;
+}
+
+} // namespace
+
 int HostCreate(const std::string& FileName, THostFile& File)
 {
     if (HostCallFails(THostCall::Create))
         return EACCES;
-    const int Fd = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Not truncated on opening: a file held by another run must not be cut.
+    const int Fd = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (Fd < 0)
         return errno;
+    int Error = LockExclusive(Fd);
+    if (Error == 0)
+        Error = HostTruncate(Fd, 0);
+    if (Error != 0) {
+        (void)::close(Fd);
+        return Error;
+    }
     File = Fd;
     return 0;
 }

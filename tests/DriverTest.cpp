@@ -155,25 +155,50 @@ TEST(Driver, ConsoleFailureLeavesCompleteRecords)
 
 #endif
 
+// Holds FileName as another run of mkskills would, until destroyed.
+class THeldFile {
+public:
+    explicit THeldFile(const std::filesystem::path& FileName)
+    {
 #ifdef _WIN32
-// A skill file another program holds open cannot be created: the run ends
-// before writing anything, and the other program's file stays as it was.
-TEST(Driver, SkillFileHeldOpen)
+        // A file open without sharing its writes cannot be created again.
+        if (HostOpenRead(FileName.string(), File) != 0)
+            throw std::runtime_error("cannot open " + FileName.string());
+#else
+        File = ::open(FileName.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock Lock {};
+        Lock.l_type = F_WRLCK;
+        Lock.l_whence = SEEK_SET;
+        if (File < 0 || ::fcntl(static_cast<int>(File), F_OFD_SETLK, &Lock) != 0)
+            throw std::runtime_error("cannot hold " + FileName.string());
+#endif
+    }
+    ~THeldFile() { (void)HostClose(File); }
+    THeldFile(const THeldFile&) = delete;
+    THeldFile& operator=(const THeldFile&) = delete;
+
+private:
+    THostFile File = NoHostFile;
+};
+
+// A skill file another program holds cannot be created: the run ends before
+// writing anything to it, and the other program's file stays as it was.
+TEST(Driver, SkillFileHeldByAnother)
 {
     for (const std::string HeldName : {"skills.mul", "skills.idx"}) {
         TScratchDir Dir;
         Dir.Write("skills.xml", DocumentOf({{"abc", 1}}));
         Dir.Write(HeldName, "held");
-        THostFile Held = NoHostFile;
-        ASSERT_EQ(HostOpenRead((Dir.Path() / HeldName).string(), Held), 0);
-        const TDriverResult Run = RunDriver(Dir, MaxSkillDataSize);
-        (void)HostClose(Held);
+        TDriverResult Run;
+        {
+            const THeldFile Held(Dir.Path() / HeldName);
+            Run = RunDriver(Dir, MaxSkillDataSize);
+        }
         EXPECT_EQ(Run.ExitStatus, 1);
         ExpectReport(Run.Output, BannerText, "EFileCreateError", "Cannot create file " + HeldName + ".", Module);
         EXPECT_EQ(Dir.Read(HeldName), "held");
     }
 }
-#endif
 
 TEST(Driver, ConsoleErrorMessages)
 {

@@ -1,5 +1,5 @@
 // Every host call fails once: for each kind of call (allocation, open, create,
-// read, write, truncate, close, console write) and each n, one run of the driver
+// read, write, truncate, close, console write, lock) and each n, one run of the driver
 // in which the n-th call of that kind fails. Each run must end as documented:
 // exit status 1 with the report as the last thing on standard output, after
 // complete lines only, nothing on standard error, and the skill files either
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,7 +69,9 @@ namespace mkskills {
 
 namespace {
 
-const char* const KindNames[] = {"allocation", "open", "create", "read", "write", "truncate", "close", "console write"};
+const char* const KindNames[] = {"allocation", "open",  "create",        "read", "write",
+                                 "truncate",   "close", "console write", "lock"};
+static_assert(std::size(KindNames) == HostCallKinds);
 
 // What the earlier run left: a failed run must leave these or complete records.
 const std::string EarlierIndex = "earlier index";
@@ -224,8 +227,10 @@ void Sweep(const std::string& Document, std::uint64_t Samples)
             const std::string Fault = CheckRun(Run, Clean, false);
             ASSERT_EQ(Fault, "") << KindNames[Kind] << " call " << N << " of " << Calls;
             if (Kind == static_cast<int>(THostCall::Write)) {
-                // The cut-back after the failed write fails too.
-                for (std::uint64_t Truncate : {1, 2}) {
+                // The cut-back after the failed write fails too (after the
+                // truncations that creating the files makes, where it makes them).
+                const std::uint64_t Before = Clean.Faults.Calls[static_cast<std::size_t>(THostCall::Truncate)];
+                for (std::uint64_t Truncate : {Before + 1, Before + 2}) {
                     Faults.FailAt[static_cast<std::size_t>(THostCall::Truncate)] = Truncate;
                     const std::string Second = CheckRun(RunWith(Document, Faults), Clean, true);
                     ASSERT_EQ(Second, "") << "write call " << N << ", then truncate " << Truncate;

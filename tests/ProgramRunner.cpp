@@ -54,7 +54,7 @@ void SetLimit(int Resource, std::uint64_t Bytes)
 
 } // namespace
 
-TRunResult RunProgram(const TScratchDir& Dir, const TRunSetup& Setup)
+TStartedProgram StartProgram(const TScratchDir& Dir, const TRunSetup& Setup)
 {
     int Pipe[2];
     if (::pipe2(Pipe, O_CLOEXEC) != 0)
@@ -67,22 +67,32 @@ TRunResult RunProgram(const TScratchDir& Dir, const TRunSetup& Setup)
         StartChild(Dir, Setup, Pipe[1]);
     }
     ::close(Pipe[1]);
+    return {Child, Pipe[0], Setup.Stdout};
+}
+
+TRunResult RunProgram(const TScratchDir& Dir, const TRunSetup& Setup)
+{
+    return FinishProgram(StartProgram(Dir, Setup));
+}
+
+TRunResult FinishProgram(const TStartedProgram& Program)
+{
     TRunResult Result;
     char Buffer[65536];
     for (;;) {
-        const ssize_t Count = ::read(Pipe[0], Buffer, sizeof Buffer);
+        const ssize_t Count = ::read(Program.Output, Buffer, sizeof Buffer);
         if (Count < 0 && errno == EINTR)
             continue;
         if (Count <= 0)
             break;
         Result.Output.append(Buffer, static_cast<std::size_t>(Count));
-        if (Setup.Stdout == TStdout::PipeClosedAfterOneLine && Result.Output.find('\n') != std::string::npos)
+        if (Program.Stdout == TStdout::PipeClosedAfterOneLine && Result.Output.find('\n') != std::string::npos)
             break;
     }
-    ::close(Pipe[0]);
+    ::close(Program.Output);
     int Status = 0;
     rusage Usage{};
-    while (::wait4(Child, &Status, 0, &Usage) < 0 && errno == EINTR) {
+    while (::wait4(Program.Pid, &Status, 0, &Usage) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(Status))
         Result.ExitStatus = WEXITSTATUS(Status);

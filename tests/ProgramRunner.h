@@ -34,6 +34,17 @@ struct TRunResult {
 // Runs mkskills with Dir as the working directory.
 TRunResult RunProgram(const TScratchDir& Dir, const TRunSetup& Setup = {});
 
+// mkskills started and not yet waited for: until its output is read, it stops
+// at the first write that does not fit into the pipe.
+struct TStartedProgram {
+    int Pid = -1;
+    int Output = -1; // the read end of its standard output
+    TStdout Stdout = TStdout::Pipe;
+};
+TStartedProgram StartProgram(const TScratchDir& Dir, const TRunSetup& Setup = {});
+// Reads the started program's output to the end and waits for it.
+TRunResult FinishProgram(const TStartedProgram& Program);
+
 // The five banner lines as the program prints them.
 extern const std::string BannerText;
 

@@ -9,7 +9,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace mkskills {
 
@@ -278,12 +282,23 @@ TEST(Program, HostFailuresAtStartUp)
         {"data file cannot be created", {Input, {"skills.idx", Sentinel}, {"skills.mul", std::nullopt}},
          "EFileCreateError", "Cannot create file skills.mul.",
          {{"skills.idx", Sentinel}, {"skills.mul", std::nullopt}}, {}},
+        // The index file is the data file under another name: the run already
+        // holds it, so writing one over the other is refused.
+        {"index file is a symbolic link to the data file", {Input, {"skills.mul", Sentinel}},
+         "EFileCreateError", "Cannot create file skills.idx.", {{"skills.mul", ""}}, {}},
+        {"index file is a hard link to the data file", {Input, {"skills.mul", Sentinel}},
+         "EFileCreateError", "Cannot create file skills.idx.", {{"skills.mul", ""}}, {}},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Failure);
         TScratchDir Dir;
         for (const TEntry& Entry : Case.Before)
             Make(Dir, Entry);
+        const std::string_view Failure = Case.Failure;
+        if (Failure.ends_with("symbolic link to the data file"))
+            std::filesystem::create_symlink("skills.mul", Dir.Path() / "skills.idx");
+        if (Failure.ends_with("hard link to the data file"))
+            std::filesystem::create_hard_link(Dir.Path() / "skills.mul", Dir.Path() / "skills.idx");
         const TRunResult Run = RunProgram(Dir);
         EXPECT_EQ(Run.ExitStatus, 1);
         ExpectReport(Run.Output, BannerText, Case.Kind, Case.Message);
@@ -292,6 +307,50 @@ TEST(Program, HostFailuresAtStartUp)
         for (const char* Name : Case.Absent)
             EXPECT_FALSE(Dir.Exists(Name)) << Name;
     }
+}
+
+// True once another process holds FileName as mkskills holds its skill files.
+bool HeldElsewhere(const std::filesystem::path& FileName)
+{
+    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0)
+        return false;
+    struct flock Lock {};
+    Lock.l_type = F_WRLCK;
+    Lock.l_whence = SEEK_SET;
+    const bool Held = ::fcntl(Fd, F_OFD_GETLK, &Lock) == 0 && Lock.l_type != F_UNLCK;
+    ::close(Fd);
+    return Held;
+}
+
+// Two runs in one directory at once (two build jobs): the second is refused
+// before it cuts anything, and the first writes exactly the files of a run alone.
+TEST(Program, SecondRunAtOnceIsRefused)
+{
+    std::vector<std::string> Names;
+    TSkills Skills;
+    for (int I = 0; I < 8000; ++I) {
+        Names.push_back("skill number " + std::to_string(I));
+        Skills.push_back({Names.back(), 1});
+    }
+    TScratchDir Dir;
+    Dir.Write("skills.xml", DocumentOf(Names));
+    // Its console lines fill the pipe, which is not read yet: it waits there
+    // with both files open.
+    const TStartedProgram First = StartProgram(Dir);
+    for (int Tries = 0; !HeldElsewhere(Dir.Path() / "skills.idx"); ++Tries) {
+        ASSERT_LT(Tries, 6000) << "the first run never held its files";
+        ::usleep(10000);
+    }
+    const TRunResult Second = RunProgram(Dir);
+    const TRunResult Run = FinishProgram(First);
+
+    EXPECT_EQ(Second.ExitStatus, 1);
+    ExpectReport(Second.Output, BannerText, "EFileCreateError", "Cannot create file skills.mul.");
+    EXPECT_EQ(Run.ExitStatus, 0);
+    EXPECT_EQ(Run.Output, BannerText + LinesOf(Skills));
+    EXPECT_EQ(Dir.Read("skills.idx"), IndexFileOf(Skills));
+    EXPECT_EQ(Dir.Read("skills.mul"), DataFileOf(Skills));
 }
 
 TEST(Program, WriteFailureLeavesMatchingRecords)
