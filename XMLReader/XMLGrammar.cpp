@@ -1,28 +1,11 @@
 // The document, the prolog and Misc loops, elements, attributes, content,
 // character data and end tags.
-#include "Strlib/Exception.h"
-#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLError.h"
 #include "XMLReader/XMLReader.h"
+#include "XMLReader/XMLScopedValue.h"
 
 namespace mkskills {
 
-namespace {
-
-// Sets a variable for the length of a scope, however the scope is left.
-template <typename T>
-class TScopedValue {
-public:
-    TScopedValue(T& Variable, T Value) : Variable(Variable), Outer(Variable) { Variable = Value; }
-    ~TScopedValue() { Variable = Outer; }
-    TScopedValue(const TScopedValue&) = delete;
-    TScopedValue& operator=(const TScopedValue&) = delete;
-
-private:
-    T& Variable;
-    T Outer;
-};
-
-} // namespace
 
 // The text of an element whose content is being read: gathered here and stored
 // once, when the content ends.
@@ -63,7 +46,7 @@ TXMLNodePtr TXMLReader::ParseDocument()
     TXMLNodePtr Document = NewNode(ntDocument);
     ParseProlog(*Document);
     if (!ParseElement(*Document))
-        RaiseError(XMLMessage::MissingElement);
+        RaiseError(TXMLErrorKind::MissingElement);
     while (ParseMisc(*Document)) {
     }
     DocumentStore->SetRoot(Document.get());
@@ -101,7 +84,7 @@ bool TXMLReader::ParseElement(TXMLNode& Parent)
         }
     }
     if (ElementDepth >= MaxElementDepth)
-        RaiseError(XMLMessage::NestedTooDeeply);
+        RaiseError(TXMLErrorKind::NestedTooDeeply);
 
     // The element joins its parent at once; on any error below it is taken out
     // and destroyed with everything appended to it.
@@ -112,6 +95,14 @@ bool TXMLReader::ParseElement(TXMLNode& Parent)
     try {
         const TScopedValue<int> Depth(ElementDepth, ElementDepth + 1);
         ParseElementRest(*Element);
+    } catch (EXMLError& Error) {
+        // The innermost element's start tag is where a tool shows it began;
+        // its name is a view of the text just after the "<".
+        if (!Error.Element.Known() && OffsetOf(Name.data()) > 0)
+            Error.Element = {TXMLConstruct::StartTag, OffsetOf(Name.data()) - 1};
+        Parent.RemoveChild(Element);
+        TXMLNodeDeleter()(Element);
+        throw;
     } catch (...) {
         Parent.RemoveChild(Element);
         TXMLNodeDeleter()(Element);
@@ -130,16 +121,16 @@ void TXMLReader::ParseElementRest(TXMLNode& Element)
     if (CurrentChar == '/') {
         Advance();
         if (CurrentChar != '>')
-            RaiseError(XMLMessage::TagNotTerminated);
+            RaiseError(TXMLErrorKind::TagNotTerminated);
         NextChar(); // an empty-element tag may end the text
     } else if (CurrentChar == '>') {
         Advance();
         ParseContent(Element);
         Element.Value = Store().View(TrimSetView(Element.Value, WhitespaceChars));
         if (!ParseETag(Element))
-            RaiseError(XMLMessage::NoEndingTag.With(Element.Name));
+            RaiseError(TXMLErrorKind::NoEndingTag, Element.Name);
     } else {
-        RaiseError(XMLMessage::TagNotTerminated);
+        RaiseError(TXMLErrorKind::TagNotTerminated);
     }
 }
 
@@ -149,10 +140,16 @@ bool TXMLReader::ParseAttribute(TXMLNode& Element)
     if (!ReadName(Name))
         return false;
     if (!ParseEq())
-        RaiseError(XMLMessage::EqualsMissing);
+        RaiseError(TXMLErrorKind::EqualsMissing);
     TXMLTextCollector Value;
-    if (!ParseAttValue(Value))
-        RaiseError(XMLMessage::AttributeWithoutValue.With(Name));
+    try {
+        if (!ParseAttValue(Value))
+            RaiseError(TXMLErrorKind::AttributeWithoutValue, Name);
+    } catch (EXMLError& Error) {
+        if (!Error.Opened.Known())
+            Error.Opened = {TXMLConstruct::Attribute, OffsetOf(Name.data())};
+        throw;
+    }
     TXMLNodePtr Attribute = NewNode(ntAttribute);
     Attribute->Name = Name;
     Attribute->Value = Value.Keep(Store());
@@ -183,7 +180,7 @@ bool TXMLReader::ParseAttValue(TXMLTextCollector& Value)
         if (CurrentChar == Quote)
             break;
         if (CurrentChar == '<')
-            RaiseError(XMLMessage::LessThanInValue);
+            RaiseError(TXMLErrorKind::LessThanInValue);
         Value.Append(ParseReference()); // "&"
     }
     Advance();
@@ -219,7 +216,7 @@ bool TXMLReader::ParseCharData(TXMLNode& Element)
     TXMLTextCollector Run;
     TakeRun(CharDataChars, Run, TRunStep::NextChar);
     if (Run.View().find("]]>") != std::string_view::npos)
-        RaiseError(XMLMessage::CDATAEndInText);
+        RaiseError(TXMLErrorKind::CDATAEndInText);
     if (Run.empty())
         return false;
     AppendText(Element, Run);
@@ -233,11 +230,11 @@ bool TXMLReader::ParseETag(TXMLNode& Element)
     TXMLText Name;
     if (!ReadName(Name))
         return false;
-    if (!(Name == Element.Name))
-        RaiseError(XMLMessage::EndTagMismatch(Name, Element.Name));
+    if (!(Name == Element.Name)) // shown at the "</"
+        RaiseError(TXMLErrorKind::EndTagMismatch, Name, Element.Name, OffsetOf(Name.data()) - 2);
     SkipWhitespace();
     if (CurrentChar != '>')
-        RaiseError(XMLMessage::EndTagNotClosed);
+        RaiseError(TXMLErrorKind::EndTagNotClosed);
     NextChar(); // an end tag may end the text
     return true;
 }

@@ -1,7 +1,7 @@
 // The XML declaration, the refused document type, comments and processing instructions.
-#include "Strlib/Exception.h"
-#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLError.h"
 #include "XMLReader/XMLReader.h"
+#include "XMLReader/XMLScopedValue.h"
 
 namespace mkskills {
 
@@ -10,20 +10,21 @@ void TXMLReader::ParseXMLDecl(TXMLNode& Document)
 {
     if (!MatchText("<?xml"))
         return;
+    const TScopedValue<TXMLPlace> Open(OpenConstruct, {TXMLConstruct::Declaration, 0});
     TXMLNodePtr Declaration = NewNode(ntXMLDeclaration);
     do {
         SkipWhitespace();
     } while (ParseAttribute(*Declaration));
     SkipWhitespace();
     if (!MatchText("?>"))
-        RaiseError(XMLMessage::DeclarationNotClosed);
+        RaiseError(TXMLErrorKind::DeclarationNotClosed);
     Document.AddChild(std::move(Declaration));
 }
 
 void TXMLReader::ParseDocTypeDecl()
 {
     if (MatchText("<!DOCTYPE"))
-        RaiseError(XMLMessage::DocTypeRefused);
+        RaiseError(TXMLErrorKind::DocTypeRefused);
 }
 
 // A comment leaves nothing in the tree. One that runs to the end of the text
@@ -32,8 +33,15 @@ bool TXMLReader::ParseComment()
 {
     if (!MatchText("<!--"))
         return false;
-    if (ScanToTerminator("-->").View().ends_with("--->"))
-        RaiseError(XMLMessage::CommentEnd);
+    const TXMLPlace Start{TXMLConstruct::Comment, OffsetBefore(4)};
+    const TScopedValue<TXMLPlace> Open(OpenConstruct, Start);
+    const TXMLTextCollector Text = ScanToTerminator("-->");
+    if (Text.View().ends_with("--->"))
+        RaiseError(TXMLErrorKind::CommentEnd, {}, {}, OffsetBefore(4)); // at the "--->"
+    if (!Text.View().ends_with("-->")) {
+        UnclosedComment = Start.Offset;
+        Notice(TXMLNotice::UnclosedComment, Start.Offset);
+    }
     return true;
 }
 
@@ -41,17 +49,18 @@ bool TXMLReader::ParsePI(TXMLNode& Node)
 {
     if (!MatchText("<?"))
         return false;
+    const TScopedValue<TXMLPlace> Open(OpenConstruct, {TXMLConstruct::PI, OffsetBefore(2)});
     TXMLText Target;
     if (!ReadName(Target))
-        RaiseError(XMLMessage::PITargetInvalid);
+        RaiseError(TXMLErrorKind::PITargetInvalid);
     if (Target == "xml")
-        RaiseError(XMLMessage::PITargetReserved);
+        RaiseError(TXMLErrorKind::PITargetReserved);
     TXMLNodePtr Instruction = NewNode(ntProcessingInstruction);
     Instruction->Name = Target;
     SkipWhitespace();
     TXMLTextCollector Data = ScanToTerminator("?>");
     if (!Data.View().ends_with("?>"))
-        RaiseError(XMLMessage::PINotClosed);
+        RaiseError(TXMLErrorKind::PINotClosed);
     Data.DropLast(2);
     Instruction->Value = Data.Keep(Store());
     Node.AddChild(std::move(Instruction));

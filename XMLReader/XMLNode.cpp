@@ -2,8 +2,7 @@
 
 #include "Host/Host.h"
 
-#include "Strlib/Exception.h"
-#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLError.h"
 
 #include "XMLReader/XMLDocumentStore.h"
 
@@ -98,7 +97,7 @@ std::int32_t TXMLNode::RemoveChild(const TXMLNode* Node)
 TXMLNode& TXMLNode::GetChild(std::int32_t Index) const
 {
     if (Index < 0 || Index >= ChildCount())
-        throw Exception(XMLMessage::IndexOutOfBounds.With(std::to_string(Index)));
+        throw EXMLError(TXMLErrorKind::IndexOutOfBounds, std::to_string(Index));
     return *Children[static_cast<std::size_t>(Index)];
 }
 
@@ -119,7 +118,7 @@ std::int32_t TXMLNode::AsInteger() const
 {
     std::int32_t Result = 0;
     if (!TryTextToInteger(Value, Result))
-        throw Exception(XMLMessage::NotAnInteger.With(Name));
+        throw EXMLError(TXMLErrorKind::NotAnInteger, Name);
     return Result;
 }
 

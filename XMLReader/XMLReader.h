@@ -5,6 +5,7 @@
 
 #include "Strlib/Strlib.h"
 #include "XMLReader/XMLDocumentStore.h"
+#include "XMLReader/XMLError.h"
 #include "XMLReader/XMLNode.h"
 #include "XMLReader/XMLTextCollector.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mkskills {
 
@@ -28,6 +30,18 @@ public:
 // Elements may nest this deep (the root is level 1); deeper ones are refused so
 // that no document can exhaust the stack.
 constexpr int MaxElementDepth = 1000;
+
+// What the reader accepts but a user may not have meant; collected only when
+// asked for (TXMLReader::Notices), for the tools that check a document.
+struct TXMLNotice {
+    enum TKind : std::uint8_t {
+        WideCharReference, // a character reference above 255: only its low 8 bits are kept
+        UnclosedComment,   // a comment that runs to the end of the text
+    };
+    TKind Kind;
+    std::int64_t Offset; // its first character ("&", "<!--"), 0-based; -1 where unknown
+    std::int32_t Value;  // WideCharReference: the number written
+};
 
 class TXMLReader {
 public:
@@ -68,9 +82,27 @@ public:
     // text's last character has become current), and restores after a mismatch.
     virtual bool MatchLiteral(std::string_view Literal);
 
+    // Where the current character stands in the text, 0-based (the text's size
+    // once it is used up); -1 from a source that cannot tell. Only errors and
+    // notices ask, so it costs the parse nothing.
+    virtual std::int64_t SourceOffset() { return -1; }
+    // Where Pointer stands in the text when it points into it, else -1: names
+    // and values are views into the text wherever the source can give them.
+    virtual std::int64_t OffsetOf(const char* Pointer) const
+    {
+        (void)Pointer;
+        return -1;
+    }
+
+    // When set, accepted oddities are appended here as they are read.
+    std::vector<TXMLNotice>* Notices = nullptr;
+
     // Scanning primitives.
     void Advance();
-    [[noreturn]] void RaiseError(std::string_view Message);
+    // Stops the parse with an error of Kind, placed where the reader stands
+    // (or at At), with the construct open there.
+    [[noreturn]] void RaiseError(TXMLErrorKind Kind, std::string_view Name = {}, std::string_view Other = {},
+                                 std::int64_t At = -1);
     bool MatchText(std::string_view Literal);
     bool SkipWhitespace();
     bool ReadName(TXMLText& Name);
@@ -119,11 +151,16 @@ private:
     TXMLTextCollector ScanToTerminator(std::string_view Terminator);
 
     void ParseElementRest(TXMLNode& Element);
+    void Notice(TXMLNotice::TKind Kind, std::int64_t Offset, std::int32_t Value = 0);
+    // The offset Count characters before the current one, or -1.
+    std::int64_t OffsetBefore(std::int64_t Count);
 
     TXMLDocumentStore* CurrentStore = nullptr;
     std::unique_ptr<TXMLDocumentStore> OwnStore;
     TOpenContent* OpenContent = nullptr; // the innermost element whose content is being read
     int ElementDepth = 0; // elements open around the current position
+    TXMLPlace OpenConstruct; // a reference, comment, CDATA section or PI being read
+    std::int64_t UnclosedComment = -1; // the last comment that ran to the end of the text
 };
 
 // A state saved on construction and freed however the scope is left.
@@ -171,6 +208,9 @@ public:
     bool TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TRunStep Step) override;
     void TakeCurrentChar(TXMLTextCollector& Out) override;
     bool MatchLiteral(std::string_view Literal) override;
+
+    std::int64_t SourceOffset() override;
+    std::int64_t OffsetOf(const char* Pointer) const override;
 
 protected:
     std::shared_ptr<const void> SharedText() override { return Shared; }

@@ -1,7 +1,7 @@
 // CDATA sections and entity and character references.
-#include "Strlib/Exception.h"
-#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLError.h"
 #include "XMLReader/XMLReader.h"
+#include "XMLReader/XMLScopedValue.h"
 
 namespace mkskills {
 
@@ -42,6 +42,7 @@ bool TXMLReader::ParseCDATA(TXMLNode& Node)
 {
     if (!MatchText("<![CDATA["))
         return false;
+    const TScopedValue<TXMLPlace> Open(OpenConstruct, {TXMLConstruct::CDATA, OffsetBefore(9)});
     // Only a ">" can complete the "]]>", so the characters up to it are one run.
     static const TCharSet BeforeGreater = ~MakeCharSet(">");
     TXMLTextCollector Collected;
@@ -59,6 +60,8 @@ bool TXMLReader::ParseCDATA(TXMLNode& Node)
 // stands between; the result is one 8-bit character.
 char TXMLReader::ParseReference()
 {
+    const TXMLPlace Start{TXMLConstruct::Reference, SourceOffset()};
+    const TScopedValue<TXMLPlace> Open(OpenConstruct, Start);
     Advance();
     static const TCharSet BeforeSemicolon = ~MakeCharSet(";");
     TXMLTextCollector Collected;
@@ -68,10 +71,12 @@ char TXMLReader::ParseReference()
     if (Reference.starts_with("#")) {
         std::int32_t Number = 0;
         if (!TryCharCode(Reference, Number))
-            RaiseError(XMLMessage::InvalidReference.With(Reference));
+            RaiseError(TXMLErrorKind::InvalidReference, Reference);
+        if (Number < 0 || Number > 255)
+            Notice(TXMLNotice::WideCharReference, Start.Offset, Number);
         Result = static_cast<char>(static_cast<std::uint8_t>(Number & 0xFF)); // the low 8 bits
     } else if (!TryEntityChar(Reference, Result)) {
-        RaiseError(XMLMessage::UnknownReference);
+        RaiseError(TXMLErrorKind::UnknownReference);
     }
     Advance(); // past the ";"
     return Result;

@@ -1,6 +1,5 @@
 // The character sets and the scanning primitives every production is built on.
-#include "Strlib/Exception.h"
-#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLError.h"
 #include "XMLReader/XMLReader.h"
 
 namespace mkskills {
@@ -30,13 +29,30 @@ const TCharSet NameChars = BuildNameChars();
 void TXMLReader::Advance()
 {
     if (AtEnd())
-        RaiseError(XMLMessage::UnexpectedEnd);
+        RaiseError(TXMLErrorKind::UnexpectedEnd);
     NextChar();
 }
 
-void TXMLReader::RaiseError(std::string_view Message)
+void TXMLReader::RaiseError(TXMLErrorKind Kind, std::string_view Name, std::string_view Other, std::int64_t At)
 {
-    throw Exception(std::string(Message));
+    EXMLError Error(Kind, Name, Other);
+    Error.Location = MKSKILLS_RETURN_ADDRESS(); // the production that refused the text
+    Error.Offset = At >= 0 ? At : SourceOffset();
+    Error.Opened = OpenConstruct;
+    Error.UnclosedComment = UnclosedComment;
+    throw Error;
+}
+
+std::int64_t TXMLReader::OffsetBefore(std::int64_t Count)
+{
+    const std::int64_t Offset = SourceOffset();
+    return Offset >= Count ? Offset - Count : -1;
+}
+
+void TXMLReader::Notice(TXMLNotice::TKind Kind, std::int64_t Offset, std::int32_t Value)
+{
+    if (Notices != nullptr)
+        Notices->push_back({Kind, Offset, Value});
 }
 
 // Consumes Literal when the text continues with it. The match is reported early

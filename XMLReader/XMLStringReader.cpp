@@ -1,10 +1,28 @@
-#include "Strlib/Exception.h"
-#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLError.h"
 #include "XMLReader/XMLReader.h"
 
 #include <typeinfo>
 
 namespace mkskills {
+
+std::int64_t TXMLStringReader::SourceOffset()
+{
+    // Position is one past the current character, 1-based; once the text is
+    // used up the current character is 0 and stands at its end.
+    const auto Size = static_cast<std::int64_t>(Text.size());
+    if (Position > Size && (CurrentChar == 0 && (Size == 0 || Text.back() != '\0')))
+        return Size;
+    return Position >= 2 ? Position - 2 : 0;
+}
+
+std::int64_t TXMLStringReader::OffsetOf(const char* Pointer) const
+{
+    const auto Address = reinterpret_cast<std::uintptr_t>(Pointer);
+    const auto Begin = reinterpret_cast<std::uintptr_t>(Text.data());
+    if (Pointer == nullptr || Address < Begin || Address - Begin > Text.size())
+        return -1;
+    return static_cast<std::int64_t>(Address - Begin);
+}
 
 bool TXMLStringReader::AtEnd()
 {
@@ -36,7 +54,7 @@ void TXMLStringReader::RestoreState(TXMLReaderState* State)
                             ? static_cast<const TXMLStringReaderState*>(State)
                             : dynamic_cast<const TXMLStringReaderState*>(State);
     if (Saved == nullptr)
-        throw Exception(std::string(XMLMessage::InvalidReaderState));
+        throw EXMLError(TXMLErrorKind::InvalidReaderState);
     Position = Saved->Position;
     CurrentChar = Saved->CurrentChar;
 }
@@ -83,7 +101,7 @@ bool TXMLStringReader::TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TR
     Position = static_cast<std::int64_t>(Size) + 1;
     switch (Step) {
     case TRunStep::Advance:
-        RaiseError(XMLMessage::UnexpectedEnd); // consuming the last character
+        RaiseError(TXMLErrorKind::UnexpectedEnd); // consuming the last character
     case TRunStep::NextChar:
         CurrentChar = 0; // used up
         return false;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace mkskills {
@@ -100,14 +101,41 @@ TEST(XMLStringReader, SaveAndRestoreState)
     EXPECT_EQ(SpotOf(Reader), (TReaderSpot{3, 'b', false}));
 }
 
-TEST(XMLReader, RaiseErrorCarriesExactlyTheMessage)
+// Every message is made from its kind in one place; the report shows it as it is.
+TEST(XMLReader, ErrorMessagesByKind)
 {
-    TXMLStringReader Reader("x");
-    try {
-        Reader.RaiseError("Some message");
-        FAIL();
-    } catch (const Exception& Error) {
-        EXPECT_EQ(std::string(Error.Message()), "Some message");
+    using K = TXMLErrorKind;
+    const struct {
+        K Kind;
+        std::string Name, Other, Message;
+    } Cases[] = {
+        {K::UnexpectedEnd, "", "", "Unexpected end of data"},
+        {K::MissingElement, "", "", "Missing element"},
+        {K::NestedTooDeeply, "", "", "Elements nested too deeply"},
+        {K::TagNotTerminated, "", "", "Tag not terminated properly"},
+        {K::EqualsMissing, "", "", "Equals sign missing in attribute"},
+        {K::LessThanInValue, "", "", "Invalid character \"<\" in attribute value"},
+        {K::CDATAEndInText, "", "", "Character data cannot contain \"]]>\""},
+        {K::EndTagNotClosed, "", "", "End tag missing \">\""},
+        {K::DeclarationNotClosed, "", "", "XML declaration not terminated with \"?>\""},
+        {K::DocTypeRefused, "", "", "DocTypeDecl parsing not yet implemented"},
+        {K::CommentEnd, "", "", "Comments cannot end in \"--->\""},
+        {K::PITargetInvalid, "", "", "Processing instruction does not contain valid name"},
+        {K::PITargetReserved, "", "", "Processing instruction cannot have the reserved name \"xml\""},
+        {K::PINotClosed, "", "", "Unterminated processing instruction"},
+        {K::UnknownReference, "", "", "Unrecognized reference"},
+        {K::InvalidReaderState, "", "", "Invalid reader state"},
+        {K::NoEndingTag, "name", "", "No ending tag for name"},
+        {K::AttributeWithoutValue, "useable", "", "Attribute \"useable\" missing value"},
+        {K::InvalidReference, std::string("#x\0", 3), "", std::string("Invalid integer in reference &#x\0;", 34)},
+        {K::EndTagMismatch, "nmae", "name", "End tag name \"nmae\" does not match start tag name \"name\""},
+        {K::NotAnInteger, "useable", "", "Node \"useable\" does not contain a valid integer"},
+        {K::IndexOutOfBounds, "-1", "", "List index out of bounds (-1)"},
+    };
+    static_assert(std::size(Cases) == XMLErrorKinds);
+    for (const auto& Case : Cases) {
+        const EXMLError Error(Case.Kind, Case.Name, Case.Other);
+        EXPECT_EQ(Error.Message(), Case.Message);
         EXPECT_STREQ(Error.KindName(), "Exception");
     }
 }

@@ -4,9 +4,10 @@
 #include "Strlib/Exception.h"
 #include "SkillFiles/LoadFile.h"
 #include "SkillFiles/WriteAll.h"
-#include "XMLReader/XMLMessages.h"
+#include "XMLReader/XMLError.h"
 #include "XMLReader/XMLReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,33 +35,66 @@ bool IsName(std::string_view Name)
     return true;
 }
 
-// Message is Form with a name in it.
-bool HasName(std::string_view Message, const TNamedMessage& Form)
+// Where an error places itself and what it began at: each place must stand on
+// the first character of what it names (or on as much of it as the text holds).
+std::string CheckPlaces(const EXMLError& Error, std::string_view Text)
 {
-    const auto Name = Form.NameIn(Message);
-    return Name && IsName(*Name);
+    const auto Size = static_cast<std::int64_t>(Text.size());
+    if (Error.Offset < 0 || Error.Offset > Size)
+        return "offset " + std::to_string(Error.Offset) + " outside the text";
+    static constexpr std::string_view Starts[] = {"", "<", "", "&", "<!--", "<![CDATA[", "<?", "<?xml"};
+    for (const TXMLPlace& Place : {Error.Opened, Error.Element}) {
+        if (Place.Construct == TXMLConstruct::None)
+            continue;
+        if (Place.Offset < 0 || Place.Offset >= Size)
+            return "a place outside the text: " + std::to_string(Place.Offset);
+        const std::string_view From = Text.substr(static_cast<std::size_t>(Place.Offset));
+        const std::string_view Expected = Starts[static_cast<std::size_t>(Place.Construct)];
+        const bool Right = Place.Construct == TXMLConstruct::Attribute
+                               ? InSet(NameStartChars, static_cast<unsigned char>(From[0]))
+                               : Expected.starts_with(From.substr(0, Expected.size())) && From[0] == Expected[0];
+        if (!Right)
+            return "a place of kind " + std::to_string(static_cast<int>(Place.Construct)) + " at " +
+                   std::to_string(Place.Offset);
+    }
+    if (Error.Element.Construct != TXMLConstruct::None && Error.Element.Construct != TXMLConstruct::StartTag)
+        return "an element placed as something else";
+    if (Error.Kind == TXMLErrorKind::EndTagMismatch &&
+        !Text.substr(static_cast<std::size_t>(Error.Offset)).starts_with("</" + Error.Name))
+        return "a mismatched end tag placed away from its \"</\"";
+    return {};
 }
 
-bool IsEndTagMismatch(std::string_view Message)
+// The error's parts agree with its message and with each other.
+std::string CheckReaderError(const EXMLError& Error, std::string_view Text)
 {
-    const TNamedMessage Whole{XMLMessage::EndTagMismatchBefore, XMLMessage::EndTagMismatchAfter};
-    const auto Names = Whole.NameIn(Message);
-    if (!Names)
-        return false;
-    // Names hold no quotes, so the first quote ends the end tag's name.
-    const std::size_t End = Names->find('"');
-    if (End == std::string_view::npos || !Names->substr(End).starts_with(XMLMessage::EndTagMismatchMiddle))
-        return false;
-    const std::string_view EndName = Names->substr(0, End);
-    const std::string_view StartName = Names->substr(End + XMLMessage::EndTagMismatchMiddle.size());
-    return IsName(EndName) && IsName(StartName) && EndName != StartName;
-}
-
-// "&", a reference text that starts with "#" and holds no ";", then ";".
-bool IsInvalidReference(std::string_view Message)
-{
-    const auto Reference = XMLMessage::InvalidReference.NameIn(Message);
-    return Reference && Reference->starts_with("#") && Reference->find(';') == std::string_view::npos;
+    switch (Error.Kind) {
+    case TXMLErrorKind::NotAnInteger:
+    case TXMLErrorKind::IndexOutOfBounds:
+    case TXMLErrorKind::InvalidReaderState:
+        return "the tree's error " + Error.Message() + " from the reader";
+    case TXMLErrorKind::NoEndingTag:
+    case TXMLErrorKind::AttributeWithoutValue:
+        if (!IsName(Error.Name))
+            return "not a name: " + Error.Name;
+        break;
+    case TXMLErrorKind::EndTagMismatch:
+        if (!IsName(Error.Name) || !IsName(Error.Other) || Error.Name == Error.Other)
+            return "a mismatch of " + Error.Name + " and " + Error.Other;
+        break;
+    case TXMLErrorKind::InvalidReference:
+        // "&", a reference text that starts with "#" and holds no ";", then ";".
+        if (!Error.Name.starts_with("#") || Error.Name.find(';') != std::string::npos)
+            return "reference text " + Error.Name;
+        break;
+    default:
+        if (!Error.Name.empty() || !Error.Other.empty())
+            return "names on a fixed message";
+        break;
+    }
+    if (Error.Message() != XMLErrorMessage(Error.Kind, Error.Name, Error.Other))
+        return "message \"" + Error.Message() + "\" is not its kind's";
+    return CheckPlaces(Error, Text);
 }
 
 bool IsTrimmed(std::string_view Text)
@@ -200,13 +234,15 @@ std::string CheckWrittenFiles(std::string_view Index, std::string_view Data, std
     return {};
 }
 
-bool IsReaderMessage(std::string_view Message)
+std::optional<std::string> ReaderRefusal(std::string_view Bytes)
 {
-    for (const std::string_view Fixed : XMLMessage::Fixed)
-        if (Message == Fixed)
-            return true;
-    return HasName(Message, XMLMessage::NoEndingTag) || HasName(Message, XMLMessage::AttributeWithoutValue) ||
-           IsEndTagMismatch(Message) || IsInvalidReference(Message);
+    try {
+        TXMLStringReader Reader{std::string(Bytes)};
+        (void)Reader.ParseDocument();
+    } catch (const EXMLError& Error) {
+        return Error.Message();
+    }
+    return std::nullopt;
 }
 
 std::string CheckDocumentTree(const TXMLNode& Document)
@@ -266,14 +302,15 @@ std::string CheckRunOutcome(const TRunOutcome& Run)
     std::string_view Message = Console.substr(0, Console.size() - 2);
     if (Message.back() != '.')
         return "error report without its full stop";
-    if (!IsReaderMessage(Message))
-        Message.remove_suffix(1); // the report's own full stop
     const std::string Exceeds = "Skill data exceeds " + std::to_string(Run.MaxDataSize) + " bytes";
-    if (IsReaderMessage(Message)) {
+    if (Run.Refusal) {
+        if (Message != (Run.Refusal->ends_with('.') ? *Run.Refusal : *Run.Refusal + "."))
+            return "the report does not carry the reader's message";
         if (Run.Index)
             return "a document the reader refused left output files";
         return {};
     }
+    Message.remove_suffix(1); // the report's own full stop
     if (Message == "Node \"useable\" does not contain a valid integer" || Message == Exceeds) {
         if (!Run.Index)
             return "a failed skill left no output files";
@@ -325,12 +362,12 @@ std::string CheckReaderInput(std::string_view Bytes)
     TXMLNodePtr Document;
     try {
         Document = Reader.ParseDocument();
-    } catch (const Exception& Error) {
+    } catch (const EXMLError& Error) {
         if (std::strcmp(Error.KindName(), "Exception") != 0)
             return std::string("error of kind ") + Error.KindName();
-        if (!IsReaderMessage(Error.Message()))
-            return "message \"" + std::string(Error.Message()) + "\"";
-        return {};
+        return CheckReaderError(Error, Bytes);
+    } catch (const Exception& Error) {
+        return "an error that is not the reader's: " + Error.Message();
     }
     return CheckDocumentTree(*Document); // the tree is destroyed on return, node by node
 }
@@ -349,6 +386,7 @@ std::string CheckDriverInput(std::string_view Bytes, int ConsoleFd)
     Options.MaxDataSize = Bytes.size() % 2 == 1 ? SmallDataLimit : MaxSkillDataSize;
 
     TRunOutcome Run;
+    Run.Refusal = ReaderRefusal(Bytes);
     Run.ExitStatus = RunMkskills(Options);
     Run.MaxDataSize = Options.MaxDataSize;
     Run.ModuleName = Options.ModuleName;

@@ -14,9 +14,8 @@
 
 namespace mkskills {
 
-// Message is one the reader itself raises: a fixed text, or one of the texts
-// with a name or a reference inside, told by their fixed parts.
-bool IsReaderMessage(std::string_view Message);
+// The message the reader refuses Bytes with, or none when it accepts them.
+std::optional<std::string> ReaderRefusal(std::string_view Bytes);
 
 // The invariants of a tree the reader gave: no empty child entries, attributes
 // before other children, only the kinds each parent may hold, well-formed
@@ -39,11 +38,12 @@ struct TRunOutcome {
     std::optional<std::string> Data;    // skills.mul, when it exists
     std::int64_t MaxDataSize = 0;       // the run's limit for skill data
     std::string ModuleName = "mkskills";
+    std::optional<std::string> Refusal; // the reader's message for the input, if it refuses it
 };
 
 // The two files hold the same complete records, back to back, and the console
 // shows the banner, one line per record and, after an error, the report; a run
-// refused by the reader created neither file.
+// refused by the reader reports the reader's message and created neither file.
 std::string CheckRunOutcome(const TRunOutcome& Run);
 
 // Parses Bytes as a document and checks the tree or the error.
