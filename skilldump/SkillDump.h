@@ -70,4 +70,9 @@ std::string EscapeBytes(std::string_view Bytes);
 // and every byte below 32 or above 126 as a character reference &#N;.
 std::string XmlAttributeText(std::string_view Bytes);
 
+// The same texts written to Out a few KiB at a time as they are made, so that a
+// name of any size costs no escaped copy of itself. They stop when Out fails.
+void WriteEscapedBytes(std::ostream& Out, std::string_view Bytes);
+void WriteXmlAttributeText(std::ostream& Out, std::string_view Bytes);
+
 } // namespace mkskills

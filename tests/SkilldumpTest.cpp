@@ -321,6 +321,30 @@ TEST(SkilldumpXml, ReferencesForEveryByteThatNeedsThem)
     EXPECT_EQ(Gaps.UnreadableRecords, 1u);
 }
 
+// Names far longer than the buffer they are escaped in come out whole, each
+// byte escaped as it is alone, whichever escape straddles a buffer's end.
+TEST(SkilldumpListing, LongNamesComeOutWhole)
+{
+    std::string Name, Listed, Referenced;
+    for (int I = 0; I < 50000; ++I) {
+        const std::string Byte(1, static_cast<char>(I * 7));
+        Name += Byte;
+        Listed += EscapeBytes(Byte);
+        Referenced += XmlAttributeText(Byte);
+    }
+    const std::string IndexBytes = Index({Rec(0, 50001)});
+    const std::string DataBytes = "\1" + Name;
+    std::ostringstream Listing, Xml;
+    WriteListing({IndexBytes, DataBytes}, Listing);
+    WriteSkillsXml({IndexBytes, DataBytes}, Xml);
+    EXPECT_EQ(EscapeBytes(Name), Listed);
+    EXPECT_EQ(XmlAttributeText(Name), Referenced);
+    EXPECT_NE(Listing.str().find("\n    0       0   50001        1     1  \"" + Listed + "\"\n1 skill, "),
+              std::string::npos);
+    EXPECT_NE(Xml.str().find("\n  <skill name=\"" + Referenced + "\" useable=\"1\"/>\n</skills>\n"),
+              std::string::npos);
+}
+
 // ---------------------------------------------------------------------------
 // The round trip through both programs.
 
