@@ -336,4 +336,18 @@ TDumpGaps WriteSkillsXml(const TSkillFiles& Files, std::ostream& Out)
     return Gaps;
 }
 
+std::uint64_t ExportedDataSize(const TSkillFiles& Files)
+{
+    std::uint64_t Size = 0;
+    for (std::size_t I = 0; I < IndexRecordCount(Files.Index.size()); ++I) {
+        TDataRecord Data;
+        const std::uint64_t Add =
+            TryDecodeDataRecord(Files.Data, IndexRecordAt(Files.Index, I), Data) ? Data.Name.size() + 1 : 1;
+        // Overlapping records can add up to more than any file holds.
+        Size = Size > std::numeric_limits<std::uint64_t>::max() - Add ? std::numeric_limits<std::uint64_t>::max()
+                                                                       : Size + Add;
+    }
+    return Size;
+}
+
 } // namespace mkskills
