@@ -21,16 +21,6 @@ std::string Dec(std::uint64_t Value)
     return std::to_string(Value);
 }
 
-// Text between double quotes. (Built by appending: "\"" + Text + "\"" trips a
-// false -Wrestrict warning in g++ 12 at -O3.)
-std::string Quoted(std::string_view Text)
-{
-    std::string Result;
-    Result.reserve(Text.size() + 2);
-    Result.append(1, '"').append(Text).append(1, '"');
-    return Result;
-}
-
 void WritePadded(std::ostream& Out, std::string_view Text, std::size_t Width)
 {
     for (std::size_t I = Text.size(); I < Width; ++I)
@@ -54,6 +44,83 @@ std::string ExtraText(const std::array<char, 4>& Extra)
     return EscapeBytes({Extra.data(), Extra.size()});
 }
 
+// The escapes of one byte, written at Text, which has room for the longest
+// (MaxEscapeSize); each gives the number of characters written.
+constexpr std::size_t MaxEscapeSize = 6; // "&#255;"
+
+std::size_t EscapeListingByte(unsigned char Byte, char* Text)
+{
+    static const char Digits[] = "0123456789ABCDEF";
+    if (Byte == '\\' || Byte == '"') {
+        Text[0] = '\\';
+        Text[1] = static_cast<char>(Byte);
+        return 2;
+    }
+    if (Byte >= 32 && Byte <= 126) {
+        Text[0] = static_cast<char>(Byte);
+        return 1;
+    }
+    Text[0] = '\\';
+    Text[1] = 'x';
+    Text[2] = Digits[Byte >> 4];
+    Text[3] = Digits[Byte & 0xF];
+    return 4;
+}
+
+std::size_t EscapeXmlByte(unsigned char Byte, char* Text)
+{
+    if (Byte >= 32 && Byte <= 126 && Byte != '&' && Byte != '<' && Byte != '"') {
+        Text[0] = static_cast<char>(Byte);
+        return 1;
+    }
+    std::size_t Size = 0;
+    Text[Size++] = '&';
+    Text[Size++] = '#';
+    if (Byte >= 100)
+        Text[Size++] = static_cast<char>('0' + Byte / 100);
+    if (Byte >= 10)
+        Text[Size++] = static_cast<char>('0' + Byte / 10 % 10);
+    Text[Size++] = static_cast<char>('0' + Byte % 10);
+    Text[Size++] = ';';
+    return Size;
+}
+
+// Escapes Bytes into a buffer of fixed size and hands each full buffer, and
+// the rest at the end, to Sink, which gives false to stop: the escaped text of
+// a name can be four times its size, and a name can be as large as skills.mul.
+template <typename TEscape, typename TSink>
+void EscapeInChunks(std::string_view Bytes, TEscape Escape, TSink&& Sink)
+{
+    char Buffer[16384];
+    std::size_t Used = 0;
+    for (const char C : Bytes) {
+        if (sizeof Buffer - Used < MaxEscapeSize) {
+            if (!Sink(std::string_view(Buffer, Used)))
+                return;
+            Used = 0;
+        }
+        Used += Escape(static_cast<unsigned char>(C), Buffer + Used);
+    }
+    if (Used > 0)
+        Sink(std::string_view(Buffer, Used));
+}
+
+auto AppendTo(std::string& Text)
+{
+    return [&Text](std::string_view Chunk) {
+        Text.append(Chunk);
+        return true;
+    };
+}
+
+auto WriteTo(std::ostream& Out)
+{
+    return [&Out](std::string_view Chunk) {
+        Out.write(Chunk.data(), static_cast<std::streamsize>(Chunk.size()));
+        return static_cast<bool>(Out);
+    };
+}
+
 } // namespace
 
 std::string Plural(std::uint64_t Number, const char* Singular, const char* PluralForm)
@@ -63,22 +130,9 @@ std::string Plural(std::uint64_t Number, const char* Singular, const char* Plura
 
 std::string EscapeBytes(std::string_view Bytes)
 {
-    static const char Digits[] = "0123456789ABCDEF";
     std::string Text;
     Text.reserve(Bytes.size());
-    for (const char C : Bytes) {
-        const auto Byte = static_cast<unsigned char>(C);
-        if (Byte == '\\' || Byte == '"') {
-            Text += '\\';
-            Text += C;
-        } else if (Byte >= 32 && Byte <= 126) {
-            Text += C;
-        } else {
-            Text += "\\x";
-            Text += Digits[Byte >> 4];
-            Text += Digits[Byte & 0xF];
-        }
-    }
+    EscapeInChunks(Bytes, EscapeListingByte, AppendTo(Text));
     return Text;
 }
 
@@ -86,17 +140,18 @@ std::string XmlAttributeText(std::string_view Bytes)
 {
     std::string Text;
     Text.reserve(Bytes.size());
-    for (const char C : Bytes) {
-        const auto Byte = static_cast<unsigned char>(C);
-        if (Byte < 32 || Byte > 126 || Byte == '&' || Byte == '<' || Byte == '"') {
-            Text += "&#";
-            Text += std::to_string(Byte);
-            Text += ';';
-        } else {
-            Text += C;
-        }
-    }
+    EscapeInChunks(Bytes, EscapeXmlByte, AppendTo(Text));
     return Text;
+}
+
+void WriteEscapedBytes(std::ostream& Out, std::string_view Bytes)
+{
+    EscapeInChunks(Bytes, EscapeListingByte, WriteTo(Out));
+}
+
+void WriteXmlAttributeText(std::ostream& Out, std::string_view Bytes)
+{
+    EscapeInChunks(Bytes, EscapeXmlByte, WriteTo(Out));
 }
 
 std::uint64_t CheckSkillFiles(const TSkillFiles& Files, const std::function<void(const TFault&)>& Report)
@@ -199,8 +254,10 @@ TDumpGaps WriteListing(const TSkillFiles& Files, std::ostream& Out)
     constexpr std::size_t UseableWidth = 7; // "Useable"; the values reach "-128"
     constexpr std::size_t ByteWidth = 4;    // "Byte"; the values reach "255"
 
-    auto WriteRow = [&](std::string_view Index, std::string_view Offset, std::string_view Length,
-                        std::string_view Useable, std::string_view Byte, std::string_view Name) {
+    // A row up to its last column, the name, which the caller writes: a name
+    // goes out as it is escaped, never whole.
+    auto WriteColumns = [&](std::string_view Index, std::string_view Offset, std::string_view Length,
+                            std::string_view Useable, std::string_view Byte) {
         WritePadded(Out, Index, IndexWidth);
         Out << "  ";
         WritePadded(Out, Offset, OffsetWidth);
@@ -211,11 +268,10 @@ TDumpGaps WriteListing(const TSkillFiles& Files, std::ostream& Out)
         Out << "  ";
         WritePadded(Out, Byte, ByteWidth);
         Out << "  ";
-        Out.write(Name.data(), static_cast<std::streamsize>(Name.size()));
-        Out << '\n';
     };
 
-    WriteRow("Index", "Offset", "Length", "Useable", "Byte", "Name");
+    WriteColumns("Index", "Offset", "Length", "Useable", "Byte");
+    Out << "Name\n";
     TDumpGaps Gaps;
     std::uint64_t NameBytes = 0;
     for (std::size_t I = 0; I < Count && Out; ++I) {
@@ -226,12 +282,15 @@ TDumpGaps WriteListing(const TSkillFiles& Files, std::ostream& Out)
         TDataRecord Data;
         if (TryDecodeDataRecord(Files.Data, Record, Data)) {
             NameBytes += Data.Name.size();
-            WriteRow(Index, Offset, Length, Dec(std::int64_t{static_cast<std::int8_t>(Data.Useable)}),
-                     Dec(std::uint64_t{Data.Useable}), Quoted(EscapeBytes(Data.Name)));
+            WriteColumns(Index, Offset, Length, Dec(std::int64_t{static_cast<std::int8_t>(Data.Useable)}),
+                         Dec(std::uint64_t{Data.Useable}));
+            Out << '"';
+            WriteEscapedBytes(Out, Data.Name);
+            Out << "\"\n";
         } else {
             ++Gaps.UnreadableRecords;
-            WriteRow(Index, Offset, Length, "-", "-",
-                     std::string("(unreadable: ") + UnreadableReason(Record) + ")");
+            WriteColumns(Index, Offset, Length, "-", "-");
+            Out << "(unreadable: " << UnreadableReason(Record) << ")\n";
         }
     }
     Gaps.IncompleteBytes = Files.Index.size() % IndexRecordSize;
@@ -259,8 +318,9 @@ TDumpGaps WriteSkillsXml(const TSkillFiles& Files, std::ostream& Out)
         TDataRecord Data;
         if (TryDecodeDataRecord(Files.Data, Record, Data)) {
             // The useable byte as its unsigned value: mkskills stores its low 8 bits.
-            Out << "  <skill name=\"" << XmlAttributeText(Data.Name) << "\" useable=\""
-                << unsigned{Data.Useable} << "\"/>\n";
+            Out << "  <skill name=\"";
+            WriteXmlAttributeText(Out, Data.Name);
+            Out << "\" useable=\"" << unsigned{Data.Useable} << "\"/>\n";
         } else {
             ++Gaps.UnreadableRecords;
             Out << "  <!-- record " << I << " cannot be read (" << UnreadableReason(Record)
@@ -274,6 +334,20 @@ TDumpGaps WriteSkillsXml(const TSkillFiles& Files, std::ostream& Out)
             << " bytes of an incomplete record, left out -->\n";
     Out << "</skills>\n";
     return Gaps;
+}
+
+std::uint64_t ExportedDataSize(const TSkillFiles& Files)
+{
+    std::uint64_t Size = 0;
+    for (std::size_t I = 0; I < IndexRecordCount(Files.Index.size()); ++I) {
+        TDataRecord Data;
+        const std::uint64_t Add =
+            TryDecodeDataRecord(Files.Data, IndexRecordAt(Files.Index, I), Data) ? Data.Name.size() + 1 : 1;
+        // Overlapping records can add up to more than any file holds.
+        Size = Size > std::numeric_limits<std::uint64_t>::max() - Add ? std::numeric_limits<std::uint64_t>::max()
+                                                                       : Size + Add;
+    }
+    return Size;
 }
 
 } // namespace mkskills

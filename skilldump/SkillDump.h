@@ -59,6 +59,12 @@ TDumpGaps WriteListing(const TSkillFiles& Files, std::ostream& Out);
 // every later skill keeps its index.
 TDumpGaps WriteSkillsXml(const TSkillFiles& Files, std::ostream& Out);
 
+// The size of the skills.mul that mkskills writes from WriteSkillsXml's output:
+// per whole index record its Length when the record can be read, else 1 for
+// the empty skill in its place. mkskills refuses more than MaxSkillDataSize.
+// Reads no name bytes, only Files.Data's size and each record's useable byte.
+std::uint64_t ExportedDataSize(const TSkillFiles& Files);
+
 // Number and the noun in the form that fits it: "1 byte", "3 bytes".
 std::string Plural(std::uint64_t Number, const char* Singular, const char* PluralForm);
 
@@ -69,5 +75,10 @@ std::string EscapeBytes(std::string_view Bytes);
 // Bytes as an attribute value between double quotes: "&", "<", the double quote
 // and every byte below 32 or above 126 as a character reference &#N;.
 std::string XmlAttributeText(std::string_view Bytes);
+
+// The same texts written to Out a few KiB at a time as they are made, so that a
+// name of any size costs no escaped copy of itself. They stop when Out fails.
+void WriteEscapedBytes(std::ostream& Out, std::string_view Bytes);
+void WriteXmlAttributeText(std::ostream& Out, std::string_view Bytes);
 
 } // namespace mkskills

@@ -30,8 +30,9 @@ const char* const SkilldumpHelp =
     "backslash, the double quote and every byte outside printable ASCII.\n"
     "\n"
     "Exit status: 0 done (with --check: the files are sound); 1 the files are not\n"
-    "sound (--check) or some records could not be read; 2 usage error, a file that\n"
-    "cannot be read, or standard output cannot be written.\n";
+    "sound (--check), some records could not be read, or (--xml) the skills hold\n"
+    "more data than mkskills can write, so no XML is printed; 2 usage error, a file\n"
+    "that cannot be read, or standard output cannot be written.\n";
 
 namespace {
 
@@ -86,6 +87,21 @@ void ReportGaps(const TDumpGaps& Gaps, std::ostream& Err, const char* Consequenc
             << Plural(Gaps.IncompleteBytes, "byte", "bytes") << " of an incomplete record\n";
 }
 
+// The XML for Files, unless mkskills would refuse the skills it holds for their
+// size: overlapping records can add up to more data than skills.mul may hold.
+// Decided before the first byte, so that a refusal prints nothing on Out.
+std::optional<TDumpGaps> ExportXml(const TSkillFiles& Files, std::ostream& Out, std::ostream& Err)
+{
+    if (const std::uint64_t Needed = ExportedDataSize(Files);
+        Needed > static_cast<std::uint64_t>(MaxSkillDataSize)) {
+        Err << Program << ": the skills would need " << Needed << " bytes of " << DataFileName
+            << ", more than mkskills can write (" << MaxSkillDataSize << "), so no " << InputFileName
+            << " is written\n";
+        return std::nullopt;
+    }
+    return WriteSkillsXml(Files, Out);
+}
+
 int Run(const TOptions& Options, std::ostream& Out, std::ostream& Err)
 {
     const std::string Index = ReadSkillFile(PathOf(Options, IndexFileName));
@@ -101,8 +117,7 @@ int Run(const TOptions& Options, std::ostream& Out, std::ostream& Err)
                 << " is written\n";
             return ExitFaults;
         }
-        WriteSkillsXml(Files, Out);
-        return ExitSuccess;
+        return ExportXml(Files, Out, Err) ? ExitSuccess : ExitFaults;
     }
     if (Options.Check) {
         const std::uint64_t Faults =
@@ -117,7 +132,10 @@ int Run(const TOptions& Options, std::ostream& Out, std::ostream& Err)
         return ExitSuccess;
     }
     if (Options.Xml) {
-        const TDumpGaps Gaps = WriteSkillsXml(Files, Out);
+        const std::optional<TDumpGaps> Exported = ExportXml(Files, Out, Err);
+        if (!Exported)
+            return ExitFaults;
+        const TDumpGaps& Gaps = *Exported;
         if (!Gaps.Complete()) {
             ReportGaps(Gaps, Err, ", the XML holds an empty skill in place of each");
             return ExitFaults;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sstream>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -72,6 +73,28 @@ std::optional<std::pair<std::string, std::string>> Rewrite(const TSkillFiles& Fi
     }
     return std::make_pair(IndexBytes, DataBytes);
 }
+
+// Zero bytes that cost no memory however many: an anonymous mapping whose
+// pages, never written, all read the one page of zeros. For data files of up
+// to the most an Offset reaches.
+class TZeroBytes {
+public:
+    explicit TZeroBytes(std::size_t Size)
+        : Size(Size), Bytes(::mmap(nullptr, Size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0))
+    {
+        if (Bytes == MAP_FAILED)
+            throw std::runtime_error("mmap failed");
+    }
+    ~TZeroBytes() { ::munmap(Bytes, Size); }
+    TZeroBytes(const TZeroBytes&) = delete;
+    TZeroBytes& operator=(const TZeroBytes&) = delete;
+
+    std::string_view First(std::size_t Count) const { return {static_cast<const char*>(Bytes), Count}; }
+
+private:
+    std::size_t Size;
+    void* Bytes;
+};
 
 // ---------------------------------------------------------------------------
 // Running the built programs.
@@ -280,6 +303,9 @@ TEST(SkilldumpCheck, SoundExactlyWhenMkskillsWouldWriteTheSameBytes)
         const TDumpGaps XmlGaps = WriteSkillsXml(Files, Xml);
         EXPECT_EQ(ListingGaps.Complete(), Again.has_value());
         EXPECT_EQ(XmlGaps.Complete(), Again.has_value());
+        if (Again) {
+            EXPECT_EQ(ExportedDataSize(Files), Again->second.size()) << "round " << Round;
+        }
     }
 }
 
@@ -319,6 +345,56 @@ TEST(SkilldumpXml, ReferencesForEveryByteThatNeedsThem)
                          "  <skill name=\"\" useable=\"0\"/>\n"
                          "</skills>\n");
     EXPECT_EQ(Gaps.UnreadableRecords, 1u);
+}
+
+// Names far longer than the buffer they are escaped in come out whole, each
+// byte escaped as it is alone, whichever escape straddles a buffer's end.
+TEST(SkilldumpListing, LongNamesComeOutWhole)
+{
+    std::string Name, Listed, Referenced;
+    for (int I = 0; I < 50000; ++I) {
+        const std::string Byte(1, static_cast<char>(I * 7));
+        Name += Byte;
+        Listed += EscapeBytes(Byte);
+        Referenced += XmlAttributeText(Byte);
+    }
+    const std::string IndexBytes = Index({Rec(0, 50001)});
+    const std::string DataBytes = "\1" + Name;
+    std::ostringstream Listing, Xml;
+    WriteListing({IndexBytes, DataBytes}, Listing);
+    WriteSkillsXml({IndexBytes, DataBytes}, Xml);
+    EXPECT_EQ(EscapeBytes(Name), Listed);
+    EXPECT_EQ(XmlAttributeText(Name), Referenced);
+    EXPECT_NE(Listing.str().find("\n    0       0   50001        1     1  \"" + Listed + "\"\n1 skill, "),
+              std::string::npos);
+    EXPECT_NE(Xml.str().find("\n  <skill name=\"" + Referenced + "\" useable=\"1\"/>\n</skills>\n"),
+              std::string::npos);
+}
+
+// What mkskills would have to write for the exported skills, which it refuses
+// past MaxSkillDataSize: overlapping records can hold more than the data file.
+TEST(SkilldumpXml, ExportedDataSizeIsWhatMkskillsWouldWrite)
+{
+    constexpr std::int32_t Max = 2147483647;
+    const TZeroBytes Zeros(Max);
+    const struct {
+        const char* Case;
+        std::string IndexBytes;
+        std::size_t DataSize;
+        std::uint64_t Expected;
+    } Cases[] = {
+        {"no skills", "", 0, 0},
+        {"sound", SoundIndex, 7, 7},
+        {"an empty skill for each unreadable record, nothing for an incomplete one",
+         Index({Rec(0, 4), Rec(-1, 5), Rec(4, 0), Rec(4, 99)}) + "xy",
+         7,
+         7},
+        {"overlapping records", Index({Rec(0, 1100000000), Rec(0, 1100000000)}), 1100000000, 2200000000},
+        {"the most mkskills writes", Index({Rec(0, Max)}), Max, 2147483647},
+        {"one more, from an unreadable record", Index({Rec(0, Max), Rec(0, 0)}), Max, 2147483648},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(ExportedDataSize({Case.IndexBytes, Zeros.First(Case.DataSize)}), Case.Expected) << Case.Case;
 }
 
 // ---------------------------------------------------------------------------
@@ -428,6 +504,43 @@ TEST(SkilldumpProgram, BrokenFilesExitWithOne)
     EXPECT_EQ(Export.ExitStatus, 0);
     EXPECT_NE(Export.Out.find("<skill name=\"de\" useable=\"2\"/>\n  <skill name=\"abc\""), std::string::npos);
     EXPECT_EQ(Export.Err.rfind("skilldump: warning: ", 0), 0u) << Export.Err;
+}
+
+// Skills that add up to more than mkskills writes: no XML at all, status 1.
+// Standard output is /dev/full, so that a single byte written would make the
+// status 2 and add a message (and a failure writes no gigabytes to disk).
+TEST(SkilldumpProgram, XmlThatMkskillsWouldRefuseIsNotWritten)
+{
+    constexpr std::int32_t MiB = 1 << 20;
+    const struct {
+        const char* Case;
+        std::vector<TIndexRecord> Records;
+        const char* Needed;
+    } Cases[] = {
+        {"2049 records of the same MiB", std::vector<TIndexRecord>(2049, Rec(0, MiB)), "2148532224"},
+        {"2047 such records, one a byte shorter, then an unreadable one",
+         [] {
+             std::vector<TIndexRecord> Records(2047, Rec(0, MiB));
+             Records.push_back(Rec(0, MiB - 1));
+             Records.push_back(Rec(-1, 1));
+             return Records;
+         }(),
+         "2147483648"},
+    };
+    for (const auto& Case : Cases) {
+        TScratchDir Dir;
+        std::string IndexBytes;
+        for (const TIndexRecord& Record : Case.Records)
+            AppendIndexRecord(IndexBytes, Record);
+        Dir.Write("skills.idx", IndexBytes);
+        Dir.Write("skills.mul", std::string(MiB, 'a'));
+        const TDumpResult Run = RunDump(Dir, {"--xml"}, true);
+        EXPECT_EQ(Run.ExitStatus, 1) << Case.Case;
+        EXPECT_EQ(Run.Err, std::string("skilldump: the skills would need ") + Case.Needed +
+                               " bytes of skills.mul, more than mkskills can write (2147483647), so no "
+                               "skills.xml is written\n")
+            << Case.Case;
+    }
 }
 
 TEST(SkilldumpProgram, UsageAndFileErrorsExitWithTwo)
