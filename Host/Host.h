@@ -60,6 +60,9 @@ int HostClose(THostFile File);
 
 // Standard output.
 THostFile HostStandardOutput();
+// Whether File is a terminal that shows colour escapes (on Windows, a console
+// that takes them once asked to).
+bool HostColourTerminal(THostFile File);
 // The message for a failed console write, by its cause.
 std::string HostConsoleErrorMessage(int ErrorNumber);
 // The system's own description of one of its error numbers, for the messages

@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -161,6 +162,14 @@ int HostClose(THostFile File)
 THostFile HostStandardOutput()
 {
     return STDOUT_FILENO;
+}
+
+bool HostColourTerminal(THostFile File)
+{
+    if (::isatty(FileDescriptor(File)) != 1)
+        return false;
+    const char* Term = std::getenv("TERM");
+    return Term == nullptr || std::string_view(Term) != "dumb";
 }
 
 std::string HostConsoleErrorMessage(int ErrorNumber)

@@ -141,6 +141,18 @@ THostFile HostStandardOutput()
     return FromHandle(::GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
+bool HostColourTerminal(THostFile File)
+{
+    DWORD Mode = 0;
+    if (!::GetConsoleMode(Handle(File), &Mode))
+        return false; // a pipe or a file
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+    return (Mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+           ::SetConsoleMode(Handle(File), Mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
 std::string HostConsoleErrorMessage(int ErrorNumber)
 {
     switch (ErrorNumber) {

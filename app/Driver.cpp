@@ -3,6 +3,7 @@
 #include "app/Console.h"
 #include "app/HostErrors.h"
 #include "app/SkillFileWriter.h"
+#include "app/SkillList.h"
 #include "XMLReader/XMLReader.h"
 
 #include <charconv>
@@ -24,29 +25,18 @@ const char* const Banner[] = {
 // Console lines and records are written out in pieces of about this size.
 constexpr std::size_t OutputChunkSize = 64 << 10;
 
-// The skill list is the document's one root element, wherever it stands among
-// the declaration and processing instructions.
-const TXMLNode& FindSkillList(const TXMLNode& Document)
-{
-    for (const TXMLNode* Child : Document.Children)
-        if (Child->NodeType == ntElement)
-            return *Child;
-    return Document.GetChild(0); // not reached: a parsed document always has its root
-}
-
 void WriteSkills(const TXMLNode& SkillList, TSkillFileWriter& Files, TConsole& Console)
 {
-    TXMLText Name;
-    for (const TXMLNode* Skill : SkillList.Children) {
-        if (Skill->NodeType != ntElement)
-            continue; // the root's attributes and processing instructions are not skills
-        std::int16_t Useable = 0;
-        Skill->ReadString("name", Name);
-        Skill->ReadSmallInt("useable", Useable);
-        Files.Add(Useable, Name);
+    TSkillValues Skill;
+    for (const TXMLNode* Node : SkillList.Children) {
+        if (!IsSkill(*Node))
+            continue;
+        ReadSkill(*Node, Skill);
+        Files.Add(Skill.Useable, Skill.Name);
         char Number[8];
-        const auto Digits = std::to_chars(Number, Number + sizeof Number, Useable);
-        Console.WriteLine({Name, " (Useable: ", std::string_view(Number, static_cast<std::size_t>(Digits.ptr - Number))});
+        const auto Digits = std::to_chars(Number, Number + sizeof Number, Skill.Useable);
+        Console.WriteLine(
+            {Skill.Name, " (Useable: ", std::string_view(Number, static_cast<std::size_t>(Digits.ptr - Number))});
         if (Files.PendingSize() >= OutputChunkSize || Console.PendingSize() >= OutputChunkSize) {
             Files.Commit(); // records first, so no line is shown before its record is stored
             Console.Flush();

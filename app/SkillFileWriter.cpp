@@ -1,6 +1,7 @@
 #include "app/SkillFileWriter.h"
 
 #include "app/HostErrors.h"
+#include "app/SkillList.h"
 #include "SkillFiles/WriteAll.h"
 
 #include "Host/Host.h"
@@ -42,8 +43,7 @@ void TSkillFileWriter::Add(std::int16_t Useable, std::string_view Name)
 {
     const std::int64_t Offset = DataWritten + static_cast<std::int64_t>(DataPending.size());
     const std::int64_t Length = static_cast<std::int64_t>(Name.size()) + 1;
-    if (Offset > MaxDataSize || Length > MaxDataSize - Offset)
-        throw Exception("Skill data exceeds " + std::to_string(MaxDataSize) + " bytes");
+    CheckSkillDataSize(Offset, Length, MaxDataSize);
     // Both records or neither: a failure between the two (out of memory) must
     // not leave an index record without its data.
     const std::size_t IndexBefore = IndexPending.size();

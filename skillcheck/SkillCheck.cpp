@@ -1,0 +1,563 @@
+#include "skillcheck/SkillCheck.h"
+
+#include "app/SkillList.h"
+#include "Host/Host.h"
+#include "SkillFiles/LoadFile.h"
+#include "XMLReader/XMLReader.h"
+
+#include <algorithm>
+#include <map>
+#include <new>
+
+namespace mkskills {
+
+namespace {
+
+const std::vector<TDiagnosticKind> Kinds = {
+    {"syntax", TSeverity::Error, "mkskills' reader refuses the text"},
+    {"useable-not-integer", TSeverity::Error, "a skill's useable value is not integer text"},
+    {"data-too-large", TSeverity::Error, "the names add up to more than skills.mul can hold"},
+    {"cannot-read", TSeverity::Error, "the file cannot be opened or read"},
+    {"out-of-memory", TSeverity::Error, "the file is too large to check in the memory there is"},
+    {"useable-range", TSeverity::Warning, "a useable value outside 0..255: another byte is stored"},
+    {"unknown-field", TSeverity::Warning, "a skill's attribute or element other than name and useable"},
+    {"duplicate-field", TSeverity::Warning, "a field given twice: only the first is read"},
+    {"duplicate-name", TSeverity::Warning, "a name an earlier skill already has"},
+    {"unnamed-skill", TSeverity::Warning, "a skill with content but no name"},
+    {"wrapped-skills", TSeverity::Warning, "elements inside a skill that look like skills: they are not read"},
+    {"unread-text", TSeverity::Warning, "text that mkskills does not read"},
+    {"wide-char-reference", TSeverity::Warning, "a character reference above 255: one byte is stored"},
+    {"name-whitespace", TSeverity::Warning, "white space at either end of a name attribute, which is kept"},
+    {"name-control-char", TSeverity::Warning, "a name holding a control character"},
+    {"unclosed-comment", TSeverity::Warning, "a comment that runs to the end of the file"},
+};
+
+std::string Quoted(std::string_view Text)
+{
+    std::string Result = "\"";
+    Result.append(Text).append("\"");
+    return Result;
+}
+
+// A value as a note shows it: cut to a readable length.
+std::string Shown(std::string_view Text)
+{
+    constexpr std::size_t Most = 40;
+    return Text.size() <= Most ? Quoted(Text) : Quoted(std::string(Text.substr(0, Most)) + "...");
+}
+
+std::string Hex2(unsigned Byte)
+{
+    static const char Digits[] = "0123456789ABCDEF";
+    return {Digits[(Byte >> 4) & 0xF], Digits[Byte & 0xF]};
+}
+
+// A skill as the notes name it: its index from 0, as in skills.idx, and its name.
+std::string SkillTitle(std::int64_t Index, std::string_view Name)
+{
+    std::string Title = "skill " + std::to_string(Index);
+    if (!Name.empty())
+        Title += " (" + Shown(Name) + ")";
+    return Title;
+}
+
+// The number of single-byte edits (with swaps of neighbours) from A to B.
+std::size_t EditDistance(std::string_view A, std::string_view B)
+{
+    std::vector<std::vector<std::size_t>> D(A.size() + 1, std::vector<std::size_t>(B.size() + 1));
+    for (std::size_t I = 0; I <= A.size(); ++I)
+        D[I][0] = I;
+    for (std::size_t J = 0; J <= B.size(); ++J)
+        D[0][J] = J;
+    for (std::size_t I = 1; I <= A.size(); ++I)
+        for (std::size_t J = 1; J <= B.size(); ++J) {
+            const std::size_t Cost = A[I - 1] == B[J - 1] ? 0 : 1;
+            D[I][J] = std::min({D[I - 1][J] + 1, D[I][J - 1] + 1, D[I - 1][J - 1] + Cost});
+            if (I > 1 && J > 1 && A[I - 1] == B[J - 2] && A[I - 2] == B[J - 1])
+                D[I][J] = std::min(D[I][J], D[I - 2][J - 2] + 1);
+        }
+    return D[A.size()][B.size()];
+}
+
+std::string Lower(std::string_view Text)
+{
+    std::string Result(Text);
+    for (char& C : Result)
+        if (C >= 'A' && C <= 'Z')
+            C = static_cast<char>(C - 'A' + 'a');
+    return Result;
+}
+
+// The field a misspelt name was probably meant to be, or empty.
+std::string_view NearField(std::string_view Name)
+{
+    if (Name.size() > 12)
+        return {};
+    const std::string Folded = Lower(Name);
+    for (const std::string_view Field : {"name", "useable"})
+        if (EditDistance(Folded, Field) <= (Field.size() > 4 ? 2u : 1u))
+            return Field;
+    return {};
+}
+
+bool IsField(std::string_view Name)
+{
+    return Name == "name" || Name == "useable";
+}
+
+// Everything below works on one parsed text.
+class TChecker {
+public:
+    TChecker(TFileCheck& Check, std::int64_t MaxDataSize) : Check(Check), MaxDataSize(MaxDataSize) {}
+    void Run();
+
+private:
+    void Add(TSeverity Severity, std::string_view Name, std::int64_t Offset, std::string Message,
+             std::vector<TDiagnosticNote> Notes = {})
+    {
+        Check.Diagnostics.push_back({Severity, std::string(Name), Offset, std::move(Message), std::move(Notes)});
+    }
+    void Warn(std::string_view Name, std::int64_t Offset, std::string Message, std::vector<TDiagnosticNote> Notes = {})
+    {
+        Add(TSeverity::Warning, Name, Offset, std::move(Message), std::move(Notes));
+    }
+
+    void ReportRefusal(const EXMLError& Error);
+    std::vector<TDiagnosticNote> RefusalNotes(const EXMLError& Error) const;
+    void EncodingNotes(std::vector<TDiagnosticNote>& Notes) const;
+    void CheckSkills(const TXMLNode& SkillList);
+    void CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkillValues& Values);
+    void CheckFields(const TXMLNode& Skill, std::int64_t Index, std::string_view Name);
+    void CheckName(const TXMLNode& Skill, std::string_view Name);
+    void CheckAfterRoot();
+    void CheckNotices();
+
+    // Where a node stands: an element at its "<", an attribute at its name.
+    std::int64_t OffsetOfNode(const TXMLNode& Node) const
+    {
+        const std::int64_t Name = Reader->OffsetOf(Node.Name.data());
+        if (Name < 0)
+            return -1;
+        return Node.NodeType == ntElement ? Name - 1 : Name;
+    }
+    // Where a node's value stands when it is a view of the text, else the node.
+    std::int64_t OffsetOfValue(const TXMLNode& Node) const
+    {
+        const std::int64_t Value = Node.Value.empty() ? -1 : Reader->OffsetOf(Node.Value.data());
+        return Value >= 0 ? Value : OffsetOfNode(Node);
+    }
+    std::string_view TextAt(std::int64_t Offset) const
+    {
+        return Offset < 0 || Offset > static_cast<std::int64_t>(Check.Text.size())
+                   ? std::string_view()
+                   : std::string_view(Check.Text).substr(static_cast<std::size_t>(Offset));
+    }
+
+    TFileCheck& Check;
+    std::int64_t MaxDataSize;
+    TXMLStringReader* Reader = nullptr;
+    std::vector<TXMLNotice> Notices;
+    std::int64_t StoppedAt = -1; // where the reader stopped after the root element
+    bool Failed = false;         // mkskills would stop at an earlier skill
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>, std::less<>> Names; // name: skill, offset
+};
+
+void TChecker::Run()
+{
+    TXMLStringReader StringReader(Check.Text); // a copy: the diagnostics keep the text
+    Reader = &StringReader;
+    Reader->Notices = &Notices;
+    TXMLNodePtr Document;
+    try {
+        Document = Reader->ParseDocument();
+    } catch (const EXMLError& Error) {
+        ReportRefusal(Error);
+        return;
+    }
+    StoppedAt = Reader->SourceOffset();
+    Check.Outcome.CreatesFiles = true;
+    Check.Outcome.Completes = true;
+    CheckSkills(FindSkillList(*Document));
+    CheckAfterRoot();
+    CheckNotices();
+    // Text order; mkskills' own error is the first error in it, as it stops at
+    // the first failing skill.
+    std::stable_sort(Check.Diagnostics.begin(), Check.Diagnostics.end(),
+                     [](const TDiagnostic& A, const TDiagnostic& B) { return A.Offset < B.Offset; });
+}
+
+void TChecker::ReportRefusal(const EXMLError& Error)
+{
+    std::int64_t Offset = Error.Offset;
+    // A reference is shown at its "&", and "]]>" where it stands.
+    if ((Error.Kind == TXMLErrorKind::UnknownReference || Error.Kind == TXMLErrorKind::InvalidReference) &&
+        Error.Opened.Construct == TXMLConstruct::Reference && Error.Opened.Known())
+        Offset = Error.Opened.Offset;
+    if (Error.Kind == TXMLErrorKind::CDATAEndInText) {
+        const std::size_t At = std::string_view(Check.Text).substr(0, static_cast<std::size_t>(std::max<std::int64_t>(Offset, 0))).rfind("]]>");
+        if (At != std::string_view::npos)
+            Offset = static_cast<std::int64_t>(At);
+    }
+    std::string Message = Error.Message();
+    if (Message.empty() || Message.back() != '.')
+        Message += '.'; // as mkskills reports it
+    Add(TSeverity::Error, "syntax", Offset, std::move(Message), RefusalNotes(Error));
+}
+
+void TChecker::EncodingNotes(std::vector<TDiagnosticNote>& Notes) const
+{
+    const std::string_view Text = Check.Text;
+    const std::string Save = "save the file as UTF-8 without a byte-order mark (\"UTF-8\", not \"UTF-8 with BOM\")";
+    if (Text.starts_with("\xEF\xBB\xBF"))
+        Notes.push_back({0, "the file starts with a UTF-8 byte-order mark (bytes EF BB BF), which mkskills reads "
+                            "as text before the root element: " + Save});
+    else if (Text.starts_with("\xFF\xFE") || Text.starts_with("\xFE\xFF"))
+        Notes.push_back({0, "the file is UTF-16 text (it starts with a UTF-16 byte-order mark); mkskills reads "
+                            "one byte per character: " + Save});
+    else if (Text.size() >= 2 && ((Text[0] == '<' && Text[1] == '\0') || (Text[0] == '\0' && Text[1] == '<')))
+        Notes.push_back({0, "the file looks like UTF-16 text (a zero byte beside each character); mkskills reads "
+                            "one byte per character: " + Save});
+}
+
+std::vector<TDiagnosticNote> TChecker::RefusalNotes(const EXMLError& Error) const
+{
+    using K = TXMLErrorKind;
+    std::vector<TDiagnosticNote> Notes;
+    EncodingNotes(Notes);
+    const std::string ElementName = Error.Element.Known() ? [&] {
+        std::string_view Name = TextAt(Error.Element.Offset + 1);
+        std::size_t End = 0;
+        while (End < Name.size() && InSet(NameChars, static_cast<unsigned char>(Name[End])))
+            ++End;
+        return std::string(Name.substr(0, End));
+    }() : std::string();
+    const std::string_view Here = TextAt(Error.Offset);
+    const bool AtEnd = Error.Offset == static_cast<std::int64_t>(Check.Text.size());
+
+    switch (Error.Kind) {
+    case K::EndTagMismatch:
+        if (Error.Element.Known())
+            Notes.push_back({Error.Element.Offset, "the element " + Quoted(Error.Other) + " was opened here"});
+        break;
+    case K::NoEndingTag:
+        if (!AtEnd && Here.starts_with("<") && !Here.starts_with("</"))
+            Notes.push_back({Error.Offset, "this \"<\" begins no tag, so the content of " + Quoted(Error.Name) +
+                                               " ends here: write \"&lt;\" for a \"<\" in text"});
+        else if (AtEnd)
+            Notes.push_back({Error.Offset, "the file ends here"});
+        if (Error.Element.Known())
+            Notes.push_back({Error.Element.Offset, "the element " + Quoted(Error.Name) + " was opened here"});
+        break;
+    case K::TagNotTerminated:
+    case K::EqualsMissing:
+    case K::AttributeWithoutValue:
+        // A quote just before the stop closed a value that began earlier: the
+        // usual cause is a closing quote left out there.
+        if (Error.Kind == K::TagNotTerminated && Error.Offset > 0 && Error.Element.Known()) {
+            const char Quote = Check.Text[static_cast<std::size_t>(Error.Offset - 1)];
+            if (Quote == '"' || Quote == '\'') {
+                const std::size_t Open = std::string_view(Check.Text).rfind(Quote, static_cast<std::size_t>(Error.Offset - 2));
+                if (Open != std::string_view::npos && static_cast<std::int64_t>(Open) > Error.Element.Offset) {
+                    const std::string_view Value = std::string_view(Check.Text).substr(Open + 1, static_cast<std::size_t>(Error.Offset) - 2 - Open);
+                    Notes.push_back({static_cast<std::int64_t>(Open),
+                                     "the attribute value that begins here is " + Shown(Value) +
+                                         ": is a closing quote missing?"});
+                }
+            }
+        }
+        if (Error.Element.Known())
+            Notes.push_back({Error.Element.Offset, "in the start tag of " + Quoted(ElementName)});
+        break;
+    case K::LessThanInValue:
+        if (Error.Opened.Known())
+            Notes.push_back({Error.Opened.Offset, "in the value of this attribute: write \"&lt;\" for a \"<\" in a "
+                                                  "value, or close the value with its quote"});
+        break;
+    case K::UnexpectedEnd:
+        switch (Error.Opened.Construct) {
+        case TXMLConstruct::Attribute:
+            Notes.push_back({Error.Opened.Offset, "the value of this attribute is not closed with its quote"});
+            break;
+        case TXMLConstruct::Reference:
+            Notes.push_back({Error.Opened.Offset, "this \"&\" begins a reference that is never ended with \";\": "
+                                                  "write \"&amp;\" for a \"&\" in text"});
+            break;
+        case TXMLConstruct::CDATA:
+            Notes.push_back({Error.Opened.Offset, "this CDATA section is not closed with \"]]>\""});
+            break;
+        case TXMLConstruct::PI:
+        case TXMLConstruct::Declaration:
+            Notes.push_back({Error.Opened.Offset, "this processing instruction is not closed with \"?>\""});
+            break;
+        default:
+            if (Error.Element.Known())
+                Notes.push_back({Error.Element.Offset, "the element " + Quoted(ElementName) + " was opened here"});
+            break;
+        }
+        break;
+    case K::UnknownReference:
+    case K::InvalidReference:
+        Notes.push_back({NoPlace, "a reference is \"&amp;\", \"&lt;\", \"&gt;\", \"&quot;\", "
+                                              "\"&apos;\", \"&#N;\" or \"&#xN;\": write \"&amp;\" for a \"&\" in text"});
+        break;
+    case K::CDATAEndInText:
+        Notes.push_back({NoPlace, "write \"]]&gt;\" for \"]]>\" in text"});
+        break;
+    case K::DocTypeRefused:
+        Notes.push_back({NoPlace, "mkskills does not read document type declarations: remove it"});
+        break;
+    case K::CommentEnd:
+    case K::PITargetInvalid:
+    case K::PITargetReserved:
+    case K::PINotClosed:
+    case K::DeclarationNotClosed:
+        if (Error.Opened.Known())
+            Notes.push_back({Error.Opened.Offset, Error.Kind == K::CommentEnd ? "the comment began here"
+                                                                              : "the instruction began here"});
+        break;
+    case K::MissingElement:
+        if (Notes.empty())
+            Notes.push_back({NoPlace, AtEnd ? "the file holds no element: skills.xml needs one root element"
+                                       : "only white space, comments and processing instructions may come before "
+                                         "the root element"});
+        break;
+    case K::NestedTooDeeply:
+        Notes.push_back({NoPlace, "elements may nest " + std::to_string(MaxElementDepth) + " deep"});
+        break;
+    default:
+        break;
+    }
+    if (Error.UnclosedComment >= 0 &&
+        (Error.Kind == K::NoEndingTag || Error.Kind == K::MissingElement || Error.Kind == K::EndTagMismatch))
+        Notes.push_back({Error.UnclosedComment, "this comment is not closed with \"-->\", so it runs to the end "
+                                                "of the file"});
+    return Notes;
+}
+
+void TChecker::CheckSkills(const TXMLNode& SkillList)
+{
+    if (!SkillList.Value.empty())
+        Warn("unread-text", OffsetOfValue(SkillList),
+             "text directly inside the root element is not read: skills are its elements");
+    std::int64_t Index = 0;
+    for (const TXMLNode* Node : SkillList.Children) {
+        if (!IsSkill(*Node))
+            continue;
+        TSkillValues Values;
+        try {
+            ReadSkill(*Node, Values);
+        } catch (const EXMLError& Error) {
+            const TXMLNode* Useable = Node->FindChild("useable");
+            std::string_view Name;
+            if (const TXMLNode* NameNode = Node->FindChild("name"))
+                Name = NameNode->Value;
+            Add(TSeverity::Error, "useable-not-integer", Useable ? OffsetOfValue(*Useable) : OffsetOfNode(*Node),
+                Error.Message() + ".",
+                {{OffsetOfNode(*Node), "in " + SkillTitle(Index, Name) + ", whose useable value " +
+                                           Shown(Useable ? std::string_view(Useable->Value) : "") +
+                                           " is not integer text: write a whole number, such as 1"}});
+            if (!Failed)
+                Check.Outcome.Completes = false;
+            Failed = true;
+            CheckFields(*Node, Index, Name);
+            ++Index;
+            continue;
+        }
+        CheckSkill(*Node, Index, Values);
+        ++Index;
+    }
+    Check.Skills = Index;
+}
+
+void TChecker::CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkillValues& Values)
+{
+    const std::string_view Name = Values.Name;
+    if (!Failed) {
+        const std::int64_t Length = static_cast<std::int64_t>(Name.size()) + 1;
+        try {
+            CheckSkillDataSize(Check.Outcome.DataBytes, Length, MaxDataSize);
+            ++Check.Outcome.Records;
+            Check.Outcome.IndexBytes += IndexRecordSize;
+            Check.Outcome.DataBytes += Length;
+        } catch (const Exception& Error) {
+            Add(TSeverity::Error, "data-too-large", OffsetOfNode(Skill), Error.Message() + ".",
+                {{NoPlace, "the names of the skills before " + SkillTitle(Index, Name) + " already take " +
+                          std::to_string(Check.Outcome.DataBytes) + " bytes of skills.mul"}});
+            Check.Outcome.Completes = false;
+            Failed = true;
+        }
+    }
+    if (const TXMLNode* Useable = Skill.FindChild("useable")) {
+        const std::int32_t Full = Useable->AsInteger();
+        if (Full < 0 || Full > 255) {
+            std::string Message = "useable value " + std::to_string(Full) + " is stored as the byte " +
+                                  std::to_string(Full & 0xFF);
+            if (Full != Values.Useable)
+                Message += " and shown as " + std::to_string(Values.Useable);
+            Warn("useable-range", OffsetOfValue(*Useable), Message + ": a useable value is one byte, 0 to 255");
+        }
+    }
+    CheckFields(Skill, Index, Name);
+    CheckName(Skill, Name);
+    if (!Name.empty()) {
+        const std::int64_t At = OffsetOfNode(Skill);
+        const auto [Earlier, Inserted] = Names.try_emplace(std::string(Name), Index, At);
+        if (!Inserted)
+            Warn("duplicate-name", At, SkillTitle(Index, Name) + " has the name of " +
+                                          SkillTitle(Earlier->second.first, Name),
+                 {{Earlier->second.second, "the name is first given here"}});
+    }
+}
+
+void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::string_view Name)
+{
+    const TXMLNode* First[2] = {nullptr, nullptr};
+    bool Content = !Skill.Value.empty();
+    int Wrapped = 0;
+    for (const TXMLNode* Child : Skill.Children) {
+        if (Child->NodeType == ntProcessingInstruction)
+            continue;
+        Content = true;
+        const std::string_view ChildName = Child->Name;
+        const std::string_view What = Child->NodeType == ntAttribute ? "attribute" : "element";
+        if (IsField(ChildName)) {
+            const TXMLNode*& Seen = First[ChildName == "name" ? 0 : 1];
+            if (Seen != nullptr)
+                Warn("duplicate-field", OffsetOfNode(*Child),
+                     "the field " + Quoted(ChildName) + " is given again: only the first is read",
+                     {{OffsetOfNode(*Seen), "the first is here"}});
+            else
+                Seen = Child;
+            if (Child->NodeType == ntElement)
+                for (const TXMLNode* Inner : Child->Children)
+                    if (Inner->NodeType != ntProcessingInstruction)
+                        Warn("unknown-field", OffsetOfNode(*Inner),
+                             "the " + std::string(Inner->NodeType == ntAttribute ? "attribute " : "element ") +
+                                 Quoted(Inner->Name) + " of the field " + Quoted(ChildName) +
+                                 " is not read: only its text is");
+            continue;
+        }
+        if (Child->NodeType == ntElement && !Child->Children.empty()) {
+            // An element with attributes or elements of its own inside a skill:
+            // a skill put inside a wrapper, most likely.
+            ++Wrapped;
+            if (Wrapped == 1)
+                Warn("wrapped-skills", OffsetOfNode(*Child),
+                     "the element " + Quoted(ChildName) + " inside " + SkillTitle(Index, Name) +
+                         " is not read, nor anything in it: skills are the root element's own elements, so the "
+                         "wrapping element " + Quoted(Skill.Name) + " is read as one skill");
+            continue;
+        }
+        if (ChildName.find(':') != std::string_view::npos)
+            continue; // a namespaced attribute is no misspelt field
+        std::string Message = "unknown " + std::string(What) + " " + Quoted(ChildName) + " is not read";
+        if (const std::string_view Near = NearField(ChildName); !Near.empty())
+            Message += ": did you mean " + Quoted(Near) + "?";
+        else
+            Message += ": a skill has a name and a useable value";
+        Warn("unknown-field", OffsetOfNode(*Child), Message);
+    }
+    if (!Skill.Value.empty())
+        Warn("unread-text", OffsetOfValue(Skill),
+             "the text of " + SkillTitle(Index, Name) + " is not read: give it as name=\"...\" or <name>...</name>");
+    if (First[0] == nullptr && Content)
+        Warn("unnamed-skill", OffsetOfNode(Skill),
+             SkillTitle(Index, Name) + " has no name: mkskills writes it with an empty one (an empty <skill/> "
+                                       "leaves a gap on purpose without this warning)");
+}
+
+void TChecker::CheckName(const TXMLNode& Skill, std::string_view Name)
+{
+    const TXMLNode* NameNode = Skill.FindChild("name");
+    if (NameNode == nullptr || Name.empty())
+        return;
+    const std::int64_t At = OffsetOfValue(*NameNode);
+    if (NameNode->NodeType == ntAttribute &&
+        (InSet(WhitespaceChars, static_cast<unsigned char>(Name.front())) ||
+         InSet(WhitespaceChars, static_cast<unsigned char>(Name.back()))))
+        Warn("name-whitespace", At, "the name " + Shown(Name) + " has white space at its " +
+                                        (InSet(WhitespaceChars, static_cast<unsigned char>(Name.front())) ? "start"
+                                                                                                          : "end") +
+                                        ", which is kept in skills.mul (only element text is trimmed)");
+    for (const char C : Name) {
+        const auto Byte = static_cast<unsigned char>(C);
+        if (Byte < 32 || Byte == 127) {
+            Warn("name-control-char", At, "the name holds the control character 0x" + Hex2(Byte) +
+                                              ", which goes into skills.mul and onto the console line as it is");
+            break;
+        }
+    }
+}
+
+void TChecker::CheckAfterRoot()
+{
+    const std::string_view Rest = TextAt(StoppedAt);
+    if (Rest.empty())
+        return;
+    const bool Element = Rest.size() > 1 && Rest[0] == '<' && InSet(NameStartChars, static_cast<unsigned char>(Rest[1]));
+    Warn("unread-text", StoppedAt,
+         Element ? std::string("a second root element is not read: mkskills reads the first one only, so put "
+                               "every skill inside it")
+                 : std::string("mkskills stops reading after the root element: what follows is not read"));
+}
+
+void TChecker::CheckNotices()
+{
+    for (const TXMLNotice& Notice : Notices) {
+        switch (Notice.Kind) {
+        case TXMLNotice::WideCharReference: {
+            std::string_view Reference = TextAt(Notice.Offset);
+            Reference = Reference.substr(0, Reference.find(';') + 1);
+            Warn("wide-char-reference", Notice.Offset,
+                 "the character reference " + Shown(Reference) + " is stored as one byte, 0x" +
+                     Hex2(static_cast<unsigned>(Notice.Value) & 0xFF) +
+                     " (its low 8 bits): mkskills reads one byte per character; write the character's UTF-8 "
+                     "bytes as they are instead");
+            break;
+        }
+        case TXMLNotice::UnclosedComment:
+            Warn("unclosed-comment", Notice.Offset,
+                 "this comment is not closed with \"-->\": everything after it is part of it");
+            break;
+        }
+    }
+}
+
+} // namespace
+
+const std::vector<TDiagnosticKind>& DiagnosticKinds()
+{
+    return Kinds;
+}
+
+std::size_t TFileCheck::Count(TSeverity Severity) const
+{
+    return static_cast<std::size_t>(std::count_if(Diagnostics.begin(), Diagnostics.end(),
+                                                  [&](const TDiagnostic& D) { return D.Severity == Severity; }));
+}
+
+TFileCheck CheckSkillsText(std::string FileName, std::string Text, std::int64_t MaxDataSize)
+{
+    TFileCheck Check;
+    Check.FileName = std::move(FileName);
+    Check.Text = std::move(Text);
+    TChecker(Check, MaxDataSize).Run();
+    return Check;
+}
+
+TFileCheck CheckSkillsFile(const std::string& FileName)
+{
+    std::string Text;
+    try {
+        Text = LoadFile(FileName);
+    } catch (const TLoadError& Error) {
+        TFileCheck Check;
+        Check.FileName = FileName;
+        Check.Diagnostics.push_back({TSeverity::Error, "cannot-read", -1, std::string(Error.what()) + ".",
+                                     {{NoPlace, "the system says: " + HostErrorText(Error.ErrorNumber)}}});
+        return Check;
+    }
+    return CheckSkillsText(FileName, std::move(Text));
+}
+
+} // namespace mkskills
