@@ -46,6 +46,7 @@ TEST(FuzzInputs, PassTheReaderAndDriverChecks)
         SCOPED_TRACE(Path.string());
         const std::string Bytes = LoadFile(Path);
         EXPECT_EQ(CheckReaderInput(Bytes), "");
+        EXPECT_EQ(CheckSkillcheckInput(Bytes), "");
         EXPECT_EQ(FastSourceOutcome(Bytes), PlainSourceOutcome(Bytes));
         // Both limits on skill data: the input as it is and with one byte more.
         EXPECT_EQ(CheckDriverInput(Bytes, Console), "");

@@ -5,6 +5,8 @@
 #include "SkillFiles/LoadFile.h"
 #include "SkillFiles/WriteAll.h"
 #include "XMLReader/XMLError.h"
+#include "skillcheck/Report.h"
+#include "skillcheck/SkillCheck.h"
 #include "XMLReader/XMLReader.h"
 
 #include <algorithm>
@@ -95,6 +97,28 @@ std::string CheckReaderError(const EXMLError& Error, std::string_view Text)
     if (Error.Message() != XMLErrorMessage(Error.Kind, Error.Name, Error.Other))
         return "message \"" + Error.Message() + "\" is not its kind's";
     return CheckPlaces(Error, Text);
+}
+
+// skillcheck's verdict on a run's input against the run: an error exactly when
+// the run failed, the first with the report's message; the same records.
+std::string CheckAgreement(const TRunOutcome& Run, const std::string& Report, const TFileCheck& Check)
+{
+    const auto First = std::find_if(Check.Diagnostics.begin(), Check.Diagnostics.end(),
+                                    [](const TDiagnostic& D) { return D.Severity == TSeverity::Error; });
+    if ((First == Check.Diagnostics.end()) != (Run.ExitStatus == 0))
+        return "skillcheck " + std::string(First == Check.Diagnostics.end() ? "finds no error" : "finds an error") +
+               ", mkskills exits " + std::to_string(Run.ExitStatus);
+    if (Run.ExitStatus != 0) {
+        if (Report != First->Message)
+            return "skillcheck's first error \"" + First->Message + "\" is not the report's";
+    }
+    if (Run.Index && static_cast<std::int64_t>(Run.Index->size()) != Check.Outcome.IndexBytes)
+        return "skillcheck says skills.idx holds " + std::to_string(Check.Outcome.IndexBytes) + " bytes";
+    if (Run.Data && static_cast<std::int64_t>(Run.Data->size()) != Check.Outcome.DataBytes)
+        return "skillcheck says skills.mul holds " + std::to_string(Check.Outcome.DataBytes) + " bytes";
+    if (Run.Index.has_value() != Check.Outcome.CreatesFiles)
+        return "skillcheck does not know whether the files are created";
+    return {};
 }
 
 bool IsTrimmed(std::string_view Text)
@@ -252,7 +276,7 @@ std::string CheckDocumentTree(const TXMLNode& Document)
     return CheckNode(Document, 0);
 }
 
-std::string CheckRunOutcome(const TRunOutcome& Run)
+std::string CheckRunOutcome(const TRunOutcome& Run, std::string* Report)
 {
     std::string_view Console = Run.Console;
     for (const char* Line : BannerLines)
@@ -302,6 +326,8 @@ std::string CheckRunOutcome(const TRunOutcome& Run)
     std::string_view Message = Console.substr(0, Console.size() - 2);
     if (Message.back() != '.')
         return "error report without its full stop";
+    if (Report != nullptr)
+        *Report = Message;
     const std::string Exceeds = "Skill data exceeds " + std::to_string(Run.MaxDataSize) + " bytes";
     if (Run.Refusal) {
         if (Message != (Run.Refusal->ends_with('.') ? *Run.Refusal : *Run.Refusal + "."))
@@ -356,6 +382,37 @@ bool WriteFile(const char* FileName, std::string_view Bytes)
 
 } // namespace
 
+std::string CheckSkillcheckInput(std::string_view Bytes)
+{
+    const TFileCheck Check = CheckSkillsText(InputFileName, std::string(Bytes));
+    const auto Size = static_cast<std::int64_t>(Bytes.size());
+    std::size_t Lines = 0;
+    for (const TDiagnostic& D : Check.Diagnostics) {
+        if (D.Offset < 0 || D.Offset > Size)
+            return "diagnostic " + D.Name + " at " + std::to_string(D.Offset);
+        for (const TDiagnosticNote& Note : D.Notes)
+            if (Note.Offset < NoPlace || Note.Offset > Size)
+                return "a note of " + D.Name + " at " + std::to_string(Note.Offset);
+        Lines += 1 + D.Notes.size();
+    }
+    const std::size_t Errors = Check.Count(TSeverity::Error);
+    if (Check.Outcome.Completes != (Errors == 0))
+        return "the verdict does not follow the errors";
+    if (Check.Outcome.IndexBytes != Check.Outcome.Records * static_cast<std::int64_t>(IndexRecordSize) ||
+        Check.Outcome.DataBytes < Check.Outcome.Records || Check.Outcome.Records > Check.Skills)
+        return "the files it says mkskills writes do not add up";
+    const std::string Report = ReportText(Check, false);
+    std::size_t Heads = 0;
+    for (const std::string_view Severity : {": error: ", ": warning: ", ": note: "})
+        for (std::size_t At = Report.find(Severity); At != std::string::npos; At = Report.find(Severity, At + 1))
+            ++Heads;
+    if (Heads < Lines)
+        return "the report shows " + std::to_string(Heads) + " of " + std::to_string(Lines) + " lines";
+    if (SummaryText(Check, true).empty())
+        return "no summary";
+    return {};
+}
+
 std::string CheckReaderInput(std::string_view Bytes)
 {
     TXMLStringReader Reader{std::string(Bytes)};
@@ -396,7 +453,10 @@ std::string CheckDriverInput(std::string_view Bytes, int ConsoleFd)
     Run.Console = std::move(*Console);
     Run.Index = ReadIfExists(IndexFileName);
     Run.Data = ReadIfExists(DataFileName);
-    return CheckRunOutcome(Run);
+    std::string Report;
+    if (std::string Fault = CheckRunOutcome(Run, &Report); !Fault.empty())
+        return Fault;
+    return CheckAgreement(Run, Report, CheckSkillsText(InputFileName, std::string(Bytes), Options.MaxDataSize));
 }
 
 } // namespace mkskills

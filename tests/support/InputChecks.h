@@ -44,14 +44,21 @@ struct TRunOutcome {
 // The two files hold the same complete records, back to back, and the console
 // shows the banner, one line per record and, after an error, the report; a run
 // refused by the reader reports the reader's message and created neither file.
-std::string CheckRunOutcome(const TRunOutcome& Run);
+// Report receives the report's message (with its full stop) after a failed run.
+std::string CheckRunOutcome(const TRunOutcome& Run, std::string* Report = nullptr);
 
 // Parses Bytes as a document and checks the tree or the error.
 std::string CheckReaderInput(std::string_view Bytes);
 
+// skillcheck on Bytes: every place inside the text, notes included; the
+// verdict, the counts and the summary agree with each other; the report shows
+// one line per diagnostic and note, and renders without fault.
+std::string CheckSkillcheckInput(std::string_view Bytes);
+
 // Runs the whole program in-process in the current directory with Bytes as
 // skills.xml and the console on ConsoleFd (a file it empties first), then
-// checks the outcome. Inputs of odd length run with a small limit on skill
+// checks the outcome, and that skillcheck agrees: an error exactly when the run
+// fails, its first one with the report's message, and the same records. Inputs of odd length run with a small limit on skill
 // data, so that inputs of a few bytes reach the refusal of oversized data.
 std::string CheckDriverInput(std::string_view Bytes, int ConsoleFd);
 

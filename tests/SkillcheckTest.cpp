@@ -1,0 +1,330 @@
+// skillcheck: where each mistake is shown (the error, its notes and the
+// warnings, as LINE:COLUMN), what the report looks like, the command's options
+// and exit statuses, and its verdict against mkskills' own on many documents.
+#include "skillcheck/Report.h"
+#include "skillcheck/SkillCheck.h"
+#include "skillcheck/SkillcheckCommand.h"
+#include "tests/support/InputChecks.h"
+#include "tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace mkskills {
+
+namespace {
+
+std::string Place(const TLineIndex& Lines, std::int64_t Offset)
+{
+    if (Offset < 0)
+        return "-";
+    const TLineColumn At = Lines.At(Offset);
+    return std::to_string(At.Line) + ":" + std::to_string(At.Column);
+}
+
+// The diagnostics in short: "error syntax 3:13 note 3:3; warning unknown-field 4:10".
+std::string Places(const TFileCheck& Check)
+{
+    const TLineIndex Lines(Check.Text);
+    std::string Text;
+    for (const TDiagnostic& D : Check.Diagnostics) {
+        if (!Text.empty())
+            Text += "; ";
+        Text += (D.Severity == TSeverity::Error ? "error " : "warning ") + D.Name + " " + Place(Lines, D.Offset);
+        for (const TDiagnosticNote& Note : D.Notes)
+            Text += " note " + Place(Lines, Note.Offset);
+    }
+    return Text;
+}
+
+std::string AllText(const TFileCheck& Check)
+{
+    std::string Text;
+    for (const TDiagnostic& D : Check.Diagnostics) {
+        Text += D.Message + "\n";
+        for (const TDiagnosticNote& Note : D.Notes)
+            Text += Note.Text + "\n";
+    }
+    return Text;
+}
+
+struct TCase {
+    const char* Mistake;
+    std::string Document;
+    std::string Expected; // as Places gives it
+    std::string Says = {}; // a piece of a message or note
+};
+
+void ExpectCases(const std::vector<TCase>& Cases)
+{
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Mistake);
+        const TFileCheck Check = CheckSkillsText("skills.xml", Case.Document);
+        EXPECT_EQ(Places(Check), Case.Expected);
+        EXPECT_NE(AllText(Check).find(Case.Says), std::string::npos) << AllText(Check);
+    }
+}
+
+const std::string Head = "<skills>\n";  // line 1
+const std::string Tail = "</skills>\n";
+
+} // namespace
+
+// What mkskills refuses: the error where the reader stopped, the notes at the cause.
+TEST(Skillcheck, ErrorsAndTheirCauses)
+{
+    ExpectCases({
+        {"end tag misspelt", Head + " <skill>\n  <name>Fire</nmae>\n </skill>\n" + Tail,
+         "error syntax 3:13 note 3:3", "End tag name \"nmae\" does not match start tag name \"name\"."},
+        {"end tag of another field", Head + " <skill><name>a</name>\n  <useable>1</name></skill>\n" + Tail,
+         "error syntax 3:13 note 3:3"},
+        {"a stray start tag", Head + " <skill>\n <skill name=\"a\"/>\n" + Tail, "error syntax 4:1 note 2:2",
+         "End tag name \"skills\" does not match start tag name \"skill\"."},
+        {"a closing quote left out", Head + " <skill name=\"Cooking useable=\"0\"/>\n" + Tail,
+         "error syntax 2:32 note 2:14 note 2:2", "\"Cooking useable=\": is a closing quote missing?"},
+        {"an & in element text", Head + " <skill><name>Fish & Chips</name></skill>\n" + Tail,
+         "error syntax 3:10 note 2:20", "write \"&amp;\""},
+        {"an & in a value", Head + " <skill name=\"Fish & Chips\"/>\n" + Tail, "error syntax 3:10 note 2:20"},
+        {"an unknown entity", Head + " <skill name=\"&eacute;\"/>\n" + Tail, "error syntax 2:15 note -",
+         "Unrecognized reference."},
+        {"a < taken for a tag", Head + " <skill><name>Level <5 Magic</name></skill>\n" + Tail,
+         "error syntax 2:21 note 2:21 note 2:9", "this \"<\" begins no tag"},
+        {"a < in a value", Head + " <skill name=\"a<b\"/>\n" + Tail, "error syntax 2:16 note 2:9", "&lt;"},
+        {"a value not closed", Head + " <skill name=\"abc/>\n" + Tail, "error syntax 3:1 note 2:9",
+         "close the value with its quote"},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + Head + Tail, "error syntax 1:1 note 1:1",
+         "byte-order mark (bytes EF BB BF)"},
+        {"UTF-16 text", std::string("\xFF\xFE<\0s\0>\0", 8), "error syntax 1:1 note 1:1", "UTF-16"},
+        {"UTF-16 text without a mark", std::string("<\0s\0/\0>\0", 8), "error syntax 1:1 note 1:1",
+         "looks like UTF-16"},
+        {"text before the root", "skills\n" + Head + Tail, "error syntax 1:1 note -", "Missing element."},
+        {"an empty file", "", "error syntax 1:1", "Unexpected end of data."},
+        {"a comment not closed", Head + " <!-- old skills\n <skill name=\"a\"/>\n" + Tail,
+         "error syntax 5:1 note 5:1 note 1:1 note 2:2", "this comment is not closed"},
+        {"a CDATA section not closed", Head + " <skill><name><![CDATA[a]]</name></skill>\n" + Tail,
+         "error syntax 3:10 note 2:15", "not closed with \"]]>\""},
+        {"a processing instruction not closed", Head + " <?note a\n" + Tail,
+         "error syntax 3:10 note 2:2", "Unterminated processing instruction."},
+        {"a document type", "<!DOCTYPE skills>\n" + Head + Tail, "error syntax 1:10 note -"},
+        {"a useable value that is no number",
+         Head + " <skill name=\"a\" useable=\"1\"/>\n <skill name=\"b\" useable=\"yes\"/>\n"
+                " <skill name=\"c\"><useable>x</useable></skill>\n" + Tail,
+         "error useable-not-integer 3:27 note 3:2; error useable-not-integer 4:27 note 4:2",
+         "in skill 1 (\"b\"), whose useable value \"yes\""},
+    });
+}
+
+// What mkskills accepts, though the files then hold something else than the
+// text seems to say.
+TEST(Skillcheck, WarningsForWhatIsAcceptedSilently)
+{
+    ExpectCases({
+        {"useable above a byte", Head + " <skill name=\"a\" useable=\"300\"/>\n" + Tail,
+         "warning useable-range 2:27", "stored as the byte 44"},
+        {"useable beyond 16 bits", Head + " <skill name=\"a\" useable=\"65535\"/>\n" + Tail,
+         "warning useable-range 2:27", "stored as the byte 255 and shown as -1"},
+        {"a misspelt field", Head + " <skill name=\"a\" usable=\"1\"/>\n" + Tail, "warning unknown-field 2:18",
+         "did you mean \"useable\"?"},
+        {"a field in capitals", Head + " <skill Useable=\"1\"><Name>a</Name></skill>\n" + Tail,
+         "warning unnamed-skill 2:2; warning unknown-field 2:9; warning unknown-field 2:21", "did you mean \"name\"?"},
+        {"letters swapped", Head + " <skill><nmae>a</nmae></skill>\n" + Tail,
+         "warning unnamed-skill 2:2; warning unknown-field 2:9", "did you mean \"name\"?"},
+        {"an unknown field", Head + " <skill name=\"a\" level=\"3\"/>\n" + Tail, "warning unknown-field 2:18"},
+        {"a namespaced attribute is no field", Head + " <skill name=\"a\" xml:lang=\"en\"/>\n" + Tail, ""},
+        {"a field twice", Head + " <skill name=\"a\" name=\"b\"/>\n" + Tail,
+         "warning duplicate-field 2:18 note 2:9", "only the first is read"},
+        {"a name twice", Head + " <skill name=\"a\"/>\n <skill><name>a</name></skill>\n" + Tail,
+         "warning duplicate-name 3:2 note 2:2", "skill 1 (\"a\") has the name of skill 0 (\"a\")"},
+        {"a gap on purpose", Head + " <skill/>\n <skill></skill>\n" + Tail, ""},
+        {"a skill without a name", Head + " <skill useable=\"1\"/>\n" + Tail, "warning unnamed-skill 2:2"},
+        {"skills in a wrapper", Head + " <group>\n  <skill name=\"a\"/>\n  <skill name=\"b\"/>\n </group>\n" + Tail,
+         "warning unnamed-skill 2:2; warning wrapped-skills 3:3", "\"group\" is read as one skill"},
+        {"a skill's own text", Head + " <skill name=\"a\">Alchemy</skill>\n" + Tail, "warning unread-text 2:18"},
+        {"text in the root", Head + " Alchemy\n" + Tail, "warning unread-text 2:2"},
+        {"a second list", Head + Tail + "<skills/>\n", "warning unread-text 3:1", "a second root element"},
+        {"text after the root", Head + Tail + "done\n", "warning unread-text 3:1"},
+        {"a reference above a byte", Head + " <skill name=\"Caf&#233;\"/>\n <skill name=\"&#1234;\"/>\n" + Tail,
+         "warning wide-char-reference 3:15", "stored as one byte, 0xD2"},
+        {"white space around a name", Head + " <skill name=\" Archery\"/>\n <skill><name> Fencing </name></skill>\n" + Tail,
+         "warning name-whitespace 2:15", "white space at its start"},
+        {"a line break in a name", Head + " <skill name=\"a&#10;b\"/>\n" + Tail, "warning name-control-char 2:9",
+         "0x0A"},
+        {"a comment not closed after the root", Head + Tail + "<!-- end\n", "warning unclosed-comment 3:1"},
+    });
+}
+
+TEST(Skillcheck, WhatMkskillsWouldWrite)
+{
+    const TFileCheck Complete = CheckSkillsText("s", Head + " <skill name=\"abc\"/>\n <skill name=\"de\"/>\n" + Tail);
+    EXPECT_TRUE(Complete.Outcome.Completes);
+    EXPECT_EQ(Complete.Skills, 2);
+    EXPECT_EQ(Complete.Outcome.IndexBytes, 24);
+    EXPECT_EQ(Complete.Outcome.DataBytes, 7);
+    EXPECT_EQ(SummaryText(Complete, false),
+              "s: 2 skills, no errors, no warnings: mkskills would write 2 records (skills.idx 24 bytes, "
+              "skills.mul 7 bytes)\n");
+
+    const TFileCheck Stops =
+        CheckSkillsText("s", Head + " <skill name=\"abc\"/>\n <skill useable=\"x\"/>\n <skill/>\n" + Tail);
+    EXPECT_EQ(SummaryText(Stops, false), "s: 3 skills, 1 error, 1 warning: mkskills would stop at skill 1, after "
+                                         "writing 1 record (skills.idx 12 bytes, skills.mul 4 bytes)\n");
+
+    // The data limit, as mkskills checks it: the second record would end past 6 bytes.
+    const TFileCheck Large = CheckSkillsText("s", Head + " <skill name=\"abc\"/>\n <skill name=\"de\"/>\n" + Tail, 6);
+    EXPECT_EQ(Places(Large), "error data-too-large 3:2 note -");
+    EXPECT_EQ(Large.Diagnostics[0].Message, "Skill data exceeds 6 bytes.");
+
+    const TFileCheck Refused = CheckSkillsText("s", "<skills>");
+    EXPECT_EQ(SummaryText(Refused, false),
+              "s: 1 error, no warnings: mkskills would stop before creating skills.idx and skills.mul\n");
+}
+
+// The form compilers use: the place, the source line under a numbered gutter,
+// the caret under the column (a UTF-8 character and a tab each take one).
+TEST(Skillcheck, ReportForm)
+{
+    const TFileCheck Check = CheckSkillsText("in.xml", Head + "\t<skill name=\"\xC3\xA9t\xC3\xA9\" usable=\"1\"/>\r\n" + Tail);
+    EXPECT_EQ(ReportText(Check, false),
+              "in.xml:2:22: warning: unknown attribute \"usable\" is not read: did you mean \"useable\"? "
+              "[unknown-field]\n"
+              "    2 |  <skill name=\"\xC3\xA9t\xC3\xA9\" usable=\"1\"/>\n"
+              "      |                    ^\n");
+    EXPECT_EQ(ReportText(Check, true).substr(0, 27), "\x1b[1min.xml:2:22:\x1b[m \x1b[1;35m");
+
+    // A long line is shown around the column only.
+    const std::string Long = "<skills>" + std::string(5000, ' ') + "<skill name=\"a\" usable=\"1\"/></skills>";
+    const std::string Report = ReportText(CheckSkillsText("long.xml", Long), false);
+    EXPECT_LT(Report.size(), 500u);
+    EXPECT_NE(Report.find("long.xml:1:5025: warning"), std::string::npos) << Report;
+
+    // Control bytes in a message cannot break the line.
+    const TFileCheck Nul = CheckSkillsText("n.xml", std::string("<s>&#\n\0;</s>", 12));
+    EXPECT_EQ(Nul.Diagnostics.at(0).Message, std::string("Invalid integer in reference &#\n\0;.", 35));
+    EXPECT_NE(ReportText(Nul, false).find("n.xml:1:4: error: Invalid integer in reference &#\\x0A\\x00;.\n"),
+              std::string::npos);
+}
+
+namespace {
+
+struct TCommandRun {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+TCommandRun RunCommand(const std::vector<std::string>& Args, TSkillcheckSetting Setting = {})
+{
+    std::ostringstream Out, Err;
+    const int Status = RunSkillcheck(Args, Setting, Out, Err);
+    return {Status, Out.str(), Err.str()};
+}
+
+} // namespace
+
+TEST(Skillcheck, CommandLine)
+{
+    TScratchDir Dir;
+    Dir.Write("skills.xml", Head + " <skill name=\"a\"/>\n" + Tail);
+    Dir.Write("warned.xml", Head + " <skill name=\"a\" usable=\"1\"/>\n" + Tail);
+    Dir.Write("broken.xml", Head);
+    const std::string Good = (Dir.Path() / "skills.xml").string();
+    const std::string Warned = (Dir.Path() / "warned.xml").string();
+    const std::string Broken = (Dir.Path() / "broken.xml").string();
+
+    const struct {
+        std::vector<std::string> Args;
+        int Status;
+    } Cases[] = {
+        {{Good}, 0},
+        {{Warned}, 0},
+        {{"--warnings-as-errors", Warned}, 1},
+        {{Good, Broken}, 1},
+        {{(Dir.Path() / "missing.xml").string()}, 1},
+        {{"--", Good}, 0},
+        {{"--color=sometimes", Good}, 2},
+        {{"--frobnicate"}, 2},
+        {{"--help"}, 0},
+        {{"--version"}, 0},
+        {{"--list-diagnostics"}, 0},
+    };
+    for (const auto& Case : Cases) {
+        const TCommandRun Run = RunCommand(Case.Args);
+        EXPECT_EQ(Run.Status, Case.Status) << Case.Args.back() << "\n" << Run.Out << Run.Err;
+        EXPECT_EQ(Run.Err.empty(), Case.Status != 2) << Run.Err;
+    }
+
+    // Both files are reported, each with its summary.
+    const TCommandRun Two = RunCommand({Good, Broken});
+    EXPECT_NE(Two.Out.find(Good + ": 1 skill, no errors"), std::string::npos) << Two.Out;
+    EXPECT_NE(Two.Out.find(Broken + ":2:1: error: No ending tag for skills."), std::string::npos) << Two.Out;
+
+    // With no FILE, skills.xml in the current directory.
+    const std::filesystem::path Previous = std::filesystem::current_path();
+    std::filesystem::current_path(Dir.Path());
+    const TCommandRun Default = RunCommand({});
+    std::filesystem::current_path(Previous);
+    EXPECT_EQ(Default.Status, 0);
+    EXPECT_EQ(Default.Out.rfind("skills.xml: 1 skill", 0), 0u) << Default.Out;
+
+    // Colour: on a terminal unless NO_COLOR says otherwise, or when asked for.
+    const auto Coloured = [&](std::vector<std::string> Args, TSkillcheckSetting Setting) {
+        Args.push_back(Warned);
+        return RunCommand(Args, Setting).Out.find('\x1b') != std::string::npos;
+    };
+    EXPECT_FALSE(Coloured({}, {false, false}));
+    EXPECT_TRUE(Coloured({}, {true, false}));
+    EXPECT_FALSE(Coloured({}, {true, true}));
+    EXPECT_TRUE(Coloured({"--color=always"}, {false, true}));
+    EXPECT_FALSE(Coloured({"--colour=never"}, {true, false}));
+}
+
+// skillcheck's verdict is mkskills' own: over documents made by changing a few
+// bytes of a skill list at random, an error exactly when mkskills stops, with
+// its message, and the same files otherwise (the checks of the fuzz targets).
+TEST(Skillcheck, AgreesWithMkskillsOnGeneratedDocuments)
+{
+    const std::string Base = "<?xml version=\"1.0\"?>\n<!-- skills -->\n<skills>\n"
+                             " <skill name=\"Fire &amp; Ice\" useable=\"1\"/>\n"
+                             " <skill><name> Water </name><useable>$1F</useable></skill>\n"
+                             " <skill name='a&#65;b' useable=\"-3\"><![CDATA[x]]><?pi d?></skill>\n"
+                             " <skill/>\n</skills>\n";
+    const std::string Alphabet = "<>/=\"'&;#x![]-? \nabnu0$9:";
+    std::string Dir = "/tmp/skillcheck-agree-XXXXXX";
+    ASSERT_NE(::mkdtemp(Dir.data()), nullptr);
+    const std::filesystem::path Previous = std::filesystem::current_path();
+    std::filesystem::current_path(Dir);
+    const int Console = ::memfd_create("console", MFD_CLOEXEC);
+    ASSERT_GE(Console, 0);
+    std::mt19937 Random(20261212);
+    for (int Run = 0; Run < 3000; ++Run) {
+        std::string Document = Base;
+        for (int Edits = 1 + static_cast<int>(Random() % 3); Edits > 0; --Edits) {
+            const std::size_t At = Random() % (Document.size() + 1);
+            switch (Random() % 3) {
+            case 0:
+                Document.insert(At, 1, Alphabet[Random() % Alphabet.size()]);
+                break;
+            case 1:
+                Document.erase(At, 1 + Random() % 4);
+                break;
+            default:
+                Document.insert(At, Document.substr(Random() % Document.size(), Random() % 12));
+                break;
+            }
+        }
+        SCOPED_TRACE(Document);
+        ASSERT_EQ(CheckDriverInput(Document, Console), "");
+        ASSERT_EQ(CheckSkillcheckInput(Document), "");
+    }
+    ::close(Console);
+    std::filesystem::current_path(Previous);
+    std::filesystem::remove_all(Dir);
+}
+
+} // namespace mkskills
