@@ -1,14 +1,16 @@
 #include "SkillFiles/SkillRecords.h"
 
+#include <cstring>
+
 namespace mkskills {
 
 namespace {
 
-void AppendLittleEndian32(std::string& Out, std::int32_t Value)
+void PutLittleEndian32(char* Out, std::int32_t Value)
 {
     const auto Bits = static_cast<std::uint32_t>(Value);
     for (int Shift = 0; Shift < 32; Shift += 8)
-        Out += static_cast<char>((Bits >> Shift) & 0xFF);
+        *Out++ = static_cast<char>((Bits >> Shift) & 0xFF);
 }
 
 std::int32_t ReadLittleEndian32(std::string_view Bytes)
@@ -23,9 +25,12 @@ std::int32_t ReadLittleEndian32(std::string_view Bytes)
 
 void AppendIndexRecord(std::string& Out, const TIndexRecord& Record)
 {
-    AppendLittleEndian32(Out, Record.Offset);
-    AppendLittleEndian32(Out, Record.Length);
-    Out.append(Record.Extra.data(), Record.Extra.size());
+    // Made whole, then appended at once: one per skill.
+    char Bytes[IndexRecordSize];
+    PutLittleEndian32(Bytes, Record.Offset);
+    PutLittleEndian32(Bytes + 4, Record.Length);
+    std::memcpy(Bytes + 8, Record.Extra.data(), Record.Extra.size());
+    Out.append(Bytes, sizeof Bytes);
 }
 
 TIndexRecord DecodeIndexRecord(std::string_view Bytes)

@@ -31,15 +31,4 @@ std::string TrimSet(std::string_view S, const TCharSet& Chars)
     return std::string(TrimSetView(S, Chars));
 }
 
-std::string_view TrimSetView(std::string_view S, const TCharSet& Chars)
-{
-    std::size_t First = 0;
-    std::size_t Last = S.size();
-    while (First < Last && InSet(Chars, static_cast<unsigned char>(S[First])))
-        ++First;
-    while (Last > First && InSet(Chars, static_cast<unsigned char>(S[Last - 1])))
-        --Last;
-    return S.substr(First, Last - First);
-}
-
 } // namespace mkskills

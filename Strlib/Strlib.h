@@ -54,7 +54,17 @@ std::string RightStr(std::string_view S, std::int64_t Count);
 // S without the characters of Chars at its start and at its end.
 std::string TrimSet(std::string_view S, const TCharSet& Chars);
 
-// The part of S that TrimSet gives, without a copy.
-std::string_view TrimSetView(std::string_view S, const TCharSet& Chars);
+// The part of S that TrimSet gives, without a copy. Inline: the reader trims
+// every element's text with it.
+inline std::string_view TrimSetView(std::string_view S, const TCharSet& Chars)
+{
+    std::size_t First = 0;
+    std::size_t Last = S.size();
+    while (First < Last && InSet(Chars, static_cast<unsigned char>(S[First])))
+        ++First;
+    while (Last > First && InSet(Chars, static_cast<unsigned char>(S[Last - 1])))
+        --Last;
+    return S.substr(First, Last - First);
+}
 
 } // namespace mkskills

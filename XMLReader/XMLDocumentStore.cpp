@@ -57,10 +57,8 @@ TXMLNode* TXMLDocumentStore::NewNode()
     return Node;
 }
 
-TXMLText TXMLDocumentStore::View(std::string_view Bytes)
+TXMLText TXMLDocumentStore::LongView(std::string_view Bytes)
 {
-    if (Bytes.size() <= TXMLText::MaxShortSize)
-        return TXMLText(Bytes);
     void* Place = Allocate(sizeof(TXMLLongText), alignof(TXMLLongText));
     return TXMLText(new (Place) TXMLLongText{Bytes.data(), Bytes.size()});
 }

@@ -40,7 +40,10 @@ public:
 
     // A text whose bytes stay where they are as long as the store (the input,
     // or another text of the store).
-    TXMLText View(std::string_view Bytes);
+    TXMLText View(std::string_view Bytes)
+    {
+        return Bytes.size() <= TXMLText::MaxShortSize ? TXMLText(Bytes) : LongView(Bytes);
+    }
     // A copy of Bytes in the store's blocks.
     TXMLText Copy(std::string_view Bytes);
 
@@ -58,6 +61,7 @@ private:
     struct TSegment;
     struct TLarge;
 
+    TXMLText LongView(std::string_view Bytes);
     void* Allocate(std::size_t Size, std::size_t Alignment);
     void AddBlock();
     void* AllocateLarge(std::size_t Size);

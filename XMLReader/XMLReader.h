@@ -136,24 +136,13 @@ protected:
     virtual std::shared_ptr<const void> SharedText() { return nullptr; }
 
 private:
+    template <typename TCursor>
+    friend class TXMLParser;
     struct TOpenContent;
 
     // Where the nodes and texts being made go: the store of the document being
     // parsed, or one of the reader's own when a production is called by itself.
     TXMLDocumentStore& Store();
-    TXMLNodePtr NewNode(TXMLNodeType Type);
-    // Appends Piece to Node's text: to the text being gathered when Node's
-    // content is being read, otherwise straight to its Value.
-    void AppendText(TXMLNode& Node, const TXMLTextCollector& Piece);
-
-    // Collects characters from the current one up to and including Terminator,
-    // or to the end of the text.
-    TXMLTextCollector ScanToTerminator(std::string_view Terminator);
-
-    void ParseElementRest(TXMLNode& Element);
-    void Notice(TXMLNotice::TKind Kind, std::int64_t Offset, std::int32_t Value = 0);
-    // The offset Count characters before the current one, or -1.
-    std::int64_t OffsetBefore(std::int64_t Count);
 
     TXMLDocumentStore* CurrentStore = nullptr;
     std::unique_ptr<TXMLDocumentStore> OwnStore;
@@ -214,11 +203,6 @@ public:
 
 protected:
     std::shared_ptr<const void> SharedText() override { return Shared; }
-
-private:
-    // The last freed state, handed out again by the next SaveState: a parse
-    // saves a state for every element, and this spares an allocation each time.
-    std::unique_ptr<TXMLStringReaderState> SpareState;
 };
 
 } // namespace mkskills

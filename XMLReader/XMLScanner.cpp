@@ -1,4 +1,5 @@
-// The character sets and the scanning primitives every production is built on.
+// The character sets, and the abstract source's own ways of taking runs and
+// literals, one character at a time.
 #include "XMLReader/XMLError.h"
 #include "XMLReader/XMLReader.h"
 
@@ -25,49 +26,6 @@ const TCharSet WhitespaceChars = MakeCharSet("\t\n\r ");
 const TCharSet NameStartChars =
     MakeCharSet(":ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
 const TCharSet NameChars = BuildNameChars();
-
-void TXMLReader::Advance()
-{
-    if (AtEnd())
-        RaiseError(TXMLErrorKind::UnexpectedEnd);
-    NextChar();
-}
-
-void TXMLReader::RaiseError(TXMLErrorKind Kind, std::string_view Name, std::string_view Other, std::int64_t At)
-{
-    EXMLError Error(Kind, Name, Other);
-    Error.Location = MKSKILLS_RETURN_ADDRESS(); // the production that refused the text
-    Error.Offset = At >= 0 ? At : SourceOffset();
-    Error.Opened = OpenConstruct;
-    Error.UnclosedComment = UnclosedComment;
-    throw Error;
-}
-
-std::int64_t TXMLReader::OffsetBefore(std::int64_t Count)
-{
-    const std::int64_t Offset = SourceOffset();
-    return Offset >= Count ? Offset - Count : -1;
-}
-
-void TXMLReader::Notice(TXMLNotice::TKind Kind, std::int64_t Offset, std::int32_t Value)
-{
-    if (Notices != nullptr)
-        Notices->push_back({Kind, Offset, Value});
-}
-
-// Consumes Literal when the text continues with it. The match is reported early
-// once the text's last character has become current: the rest of the literal
-// is then not compared.
-bool TXMLReader::MatchText(std::string_view Literal)
-{
-    if (Literal.empty())
-        return false;
-    // A literal whose first character differs is given back at once whatever the
-    // source, so most tries in the content loop cost one comparison.
-    if (static_cast<unsigned char>(Literal[0]) != CurrentChar)
-        return false;
-    return MatchLiteral(Literal);
-}
 
 bool TXMLReader::MatchLiteral(std::string_view Literal)
 {
@@ -104,53 +62,6 @@ void TXMLReader::TakeCurrentChar(TXMLTextCollector& Out)
     Out.Append(static_cast<char>(CurrentChar));
 }
 
-bool TXMLReader::SkipWhitespace()
-{
-    bool Skipped = false;
-    while (InSet(WhitespaceChars, CurrentChar)) {
-        Skipped = true;
-        NextChar();
-        if (AtEnd())
-            break;
-    }
-    return Skipped;
-}
-
-// Leaves Name untouched when no name starts here. A name's characters are
-// consumed with Advance, so a name may not run to the end of the text.
-bool TXMLReader::ReadName(TXMLText& Name)
-{
-    if (!InSet(NameStartChars, CurrentChar))
-        return false;
-    TXMLTextCollector Collected;
-    TakeRun(NameChars, Collected, TRunStep::Advance);
-    Name = Collected.Keep(Store());
-    return true;
-}
-
-// The characters before the terminator's last one are taken as runs: only that
-// character can complete the terminator.
-TXMLTextCollector TXMLReader::ScanToTerminator(std::string_view Terminator)
-{
-    // Both terminators the grammar uses end in ">": that set is made once.
-    static const TCharSet BeforeGreater = ~MakeCharSet(">");
-    const std::string_view Last = Terminator.substr(Terminator.size() - 1);
-    const TCharSet Run = Last == ">" ? BeforeGreater : ~MakeCharSet(Last);
-    TXMLTextCollector Collected;
-    for (;;) {
-        if (TakeRun(Run, Collected, TRunStep::KeepLast))
-            break; // the text's last character stays current
-        TakeCurrentChar(Collected); // the terminator's last character
-        const bool Found = Collected.View().ends_with(Terminator);
-        if (AtEnd())
-            break;
-        NextChar();
-        if (Found)
-            break;
-    }
-    return Collected;
-}
-
 TXMLDocumentStore& TXMLReader::Store()
 {
     if (CurrentStore == nullptr) {
@@ -158,13 +69,6 @@ TXMLDocumentStore& TXMLReader::Store()
         CurrentStore = OwnStore.get();
     }
     return *CurrentStore;
-}
-
-TXMLNodePtr TXMLReader::NewNode(TXMLNodeType Type)
-{
-    TXMLNodePtr Node(Store().NewNode());
-    Node->NodeType = Type;
-    return Node;
 }
 
 } // namespace mkskills

@@ -1,27 +1,42 @@
-#include "XMLReader/XMLError.h"
-#include "XMLReader/XMLReader.h"
+// The string reader's five operations and its fast hooks, all on its text
+// through the same cursor the grammar reads it with.
+#include "XMLReader/XMLCursor.h"
 
 #include <typeinfo>
 
 namespace mkskills {
 
+namespace {
+
+// The reader's place in a cursor for one call, given back however it ends.
+class TCursorCall {
+public:
+    explicit TCursorCall(TXMLStringReader& Reader)
+        : Reader(Reader), Cursor(Reader.Text, Reader.Position, Reader.CurrentChar)
+    {
+    }
+    ~TCursorCall()
+    {
+        Reader.Position = Cursor.Position();
+        Reader.CurrentChar = Cursor.Char();
+    }
+    TCursorCall(const TCursorCall&) = delete;
+    TCursorCall& operator=(const TCursorCall&) = delete;
+
+    TXMLStringReader& Reader;
+    TStringCursor Cursor;
+};
+
+} // namespace
+
 std::int64_t TXMLStringReader::SourceOffset()
 {
-    // Position is one past the current character, 1-based; once the text is
-    // used up the current character is 0 and stands at its end.
-    const auto Size = static_cast<std::int64_t>(Text.size());
-    if (Position > Size && (CurrentChar == 0 && (Size == 0 || Text.back() != '\0')))
-        return Size;
-    return Position >= 2 ? Position - 2 : 0;
+    return TStringCursor(Text, Position, CurrentChar).Offset();
 }
 
 std::int64_t TXMLStringReader::OffsetOf(const char* Pointer) const
 {
-    const auto Address = reinterpret_cast<std::uintptr_t>(Pointer);
-    const auto Begin = reinterpret_cast<std::uintptr_t>(Text.data());
-    if (Pointer == nullptr || Address < Begin || Address - Begin > Text.size())
-        return -1;
-    return static_cast<std::int64_t>(Address - Begin);
+    return TStringCursor(Text, Position, CurrentChar).OffsetOf(Pointer);
 }
 
 bool TXMLStringReader::AtEnd()
@@ -29,22 +44,14 @@ bool TXMLStringReader::AtEnd()
     return static_cast<std::int64_t>(Text.size()) < Position;
 }
 
-void TXMLStringReader::FreeState(TXMLReaderState* State)
-{
-    if (!SpareState && State != nullptr && typeid(*State) == typeid(TXMLStringReaderState))
-        SpareState.reset(static_cast<TXMLStringReaderState*>(State));
-    else
-        delete State;
-}
-
 void TXMLStringReader::NextChar()
 {
-    if (static_cast<std::int64_t>(Text.size()) < Position) {
-        CurrentChar = 0;
-        return;
-    }
-    CurrentChar = static_cast<unsigned char>(Text[static_cast<std::size_t>(Position - 1)]);
-    ++Position;
+    TCursorCall(*this).Cursor.NextChar();
+}
+
+void TXMLStringReader::FreeState(TXMLReaderState* State)
+{
+    delete State;
 }
 
 void TXMLStringReader::RestoreState(TXMLReaderState* State)
@@ -61,89 +68,32 @@ void TXMLStringReader::RestoreState(TXMLReaderState* State)
 
 TXMLReaderState* TXMLStringReader::SaveState()
 {
-    TXMLStringReaderState* State =
-        SpareState ? SpareState.release() : new TXMLStringReaderState;
+    auto* State = new TXMLStringReaderState;
     State->Position = Position;
     State->CurrentChar = CurrentChar;
     return State;
 }
 
-// The run is CurrentChar followed by the characters from Position on; it is
-// found by scanning Text and then taken, with the reader left exactly where
-// the default's character-by-character steps would leave it.
 bool TXMLStringReader::TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TRunStep Step)
 {
-    if (!InSet(Chars, CurrentChar))
-        return false;
-    const std::size_t Size = Text.size();
-    const std::size_t Next = static_cast<std::size_t>(Position - 1); // index of the next character
-    const char* const Data = Text.data();
-    std::size_t End = Next;
-    while (End < Size && Chars[static_cast<unsigned char>(Data[End])])
-        ++End;
-
-    if (Next > 0 && static_cast<unsigned char>(Data[Next - 1]) == CurrentChar) {
-        // The current character is the one before Next: the run is one piece of Text.
-        Out.AppendShared(Data + Next - 1, End - Next + 1);
-    } else { // before the first character, or once the text is used up
-        Out.Append(static_cast<char>(CurrentChar));
-        Out.AppendShared(Data + Next, End - Next);
+    TRunEnd End = TRunEnd::Stopped;
+    {
+        TCursorCall Call(*this);
+        End = Call.Cursor.TakeRun(Chars, Out, Step);
     }
-
-    if (End < Size) { // the run stops before the text's end: Text[End] becomes current
-        CurrentChar = static_cast<unsigned char>(Text[End]);
-        Position = static_cast<std::int64_t>(End) + 2;
-        return false;
-    }
-    // The run takes the rest of the text, its last character included.
-    if (End > Next)
-        CurrentChar = static_cast<unsigned char>(Text[Size - 1]);
-    Position = static_cast<std::int64_t>(Size) + 1;
-    switch (Step) {
-    case TRunStep::Advance:
+    if (End == TRunEnd::UsedUp)
         RaiseError(TXMLErrorKind::UnexpectedEnd); // consuming the last character
-    case TRunStep::NextChar:
-        CurrentChar = 0; // used up
-        return false;
-    case TRunStep::KeepLast:
-        break;
-    }
-    return true;
+    return End == TRunEnd::KeptLast;
 }
 
 void TXMLStringReader::TakeCurrentChar(TXMLTextCollector& Out)
 {
-    const std::size_t Next = static_cast<std::size_t>(Position - 1);
-    if (Next > 0 && static_cast<unsigned char>(Text[Next - 1]) == CurrentChar)
-        Out.AppendShared(Text.data() + Next - 1, 1);
-    else
-        Out.Append(static_cast<char>(CurrentChar));
+    TCursorCall(*this).Cursor.TakeCurrentChar(Out);
 }
 
-// MatchText's steps on the text itself: no state object, and the reader moves
-// only when the literal matched.
 bool TXMLStringReader::MatchLiteral(std::string_view Literal)
 {
-    const std::int64_t Size = static_cast<std::int64_t>(Text.size());
-    unsigned char Current = CurrentChar;
-    std::int64_t Next = Position;
-    bool Matched = false;
-    for (std::size_t K = 0;; ++K) {
-        Matched = static_cast<unsigned char>(Literal[K]) == Current;
-        if (Next > Size) { // NextChar past the end
-            Current = 0;
-        } else {
-            Current = static_cast<unsigned char>(Text[static_cast<std::size_t>(Next - 1)]);
-            ++Next;
-        }
-        if (!Matched || Next > Size || K + 1 == Literal.size())
-            break;
-    }
-    if (Matched) {
-        CurrentChar = Current;
-        Position = Next;
-    }
-    return Matched;
+    return TCursorCall(*this).Cursor.MatchLiteral(Literal);
 }
 
 } // namespace mkskills

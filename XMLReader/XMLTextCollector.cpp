@@ -2,20 +2,9 @@
 
 namespace mkskills {
 
-void TXMLTextCollector::AppendShared(const char* Data, std::size_t Size)
+void TXMLTextCollector::AppendElsewhere(const char* Data, std::size_t Size)
 {
-    if (Size == 0)
-        return;
-    if (Copied) {
-        Copy.append(Data, Size);
-    } else if (SharedSize == 0) {
-        Shared = Data;
-        SharedSize = Size;
-    } else if (Shared + SharedSize == Data) {
-        SharedSize += Size; // the piece goes on where the text stands
-    } else {
-        Append(std::string_view(Data, Size));
-    }
+    Append(std::string_view(Data, Size));
 }
 
 void TXMLTextCollector::Append(std::string_view Bytes)

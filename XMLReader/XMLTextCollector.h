@@ -15,8 +15,21 @@ namespace mkskills {
 // anything else turns them into a copy.
 class TXMLTextCollector {
 public:
-    // Bytes that stay where they are as long as the document.
-    void AppendShared(const char* Data, std::size_t Size);
+    // Bytes that stay where they are as long as the document. Inline: every
+    // name and value of a document comes this way.
+    void AppendShared(const char* Data, std::size_t Size)
+    {
+        if (Size == 0)
+            return;
+        if (!Copied && SharedSize == 0) {
+            Shared = Data;
+            SharedSize = Size;
+        } else if (!Copied && Shared + SharedSize == Data) {
+            SharedSize += Size; // the piece goes on where the text stands
+        } else {
+            AppendElsewhere(Data, Size);
+        }
+    }
     void Append(std::string_view Bytes);
     void Append(char C) { Append(std::string_view(&C, 1)); }
     // Appends Other, still shared when both are pieces that meet.
@@ -31,6 +44,9 @@ public:
     TXMLText Keep(TXMLDocumentStore& Store) const { return Copied ? Store.Copy(Copy) : Store.View(View()); }
 
 private:
+    // A piece that does not go on where the shared text stands.
+    void AppendElsewhere(const char* Data, std::size_t Size);
+
     const char* Shared = nullptr;
     std::size_t SharedSize = 0;
     bool Copied = false;

@@ -52,9 +52,11 @@ std::string CheckPlaces(const EXMLError& Error, std::string_view Text)
             return "a place outside the text: " + std::to_string(Place.Offset);
         const std::string_view From = Text.substr(static_cast<std::size_t>(Place.Offset));
         const std::string_view Expected = Starts[static_cast<std::size_t>(Place.Construct)];
+        // A literal at the very end of the text matches early (the reader's
+        // rule): there only its first character is certain.
         const bool Right = Place.Construct == TXMLConstruct::Attribute
                                ? InSet(NameStartChars, static_cast<unsigned char>(From[0]))
-                               : Expected.starts_with(From.substr(0, Expected.size())) && From[0] == Expected[0];
+                               : From[0] == Expected[0] && (From.size() <= Expected.size() || From.starts_with(Expected));
         if (!Right)
             return "a place of kind " + std::to_string(static_cast<int>(Place.Construct)) + " at " +
                    std::to_string(Place.Offset);

@@ -1,0 +1,172 @@
+// The two ways the grammar reads its characters: straight from a text held in
+// memory (TStringCursor, everything inline), or through the abstract source's
+// operations (TSourceCursor, for any other TXMLReader). Both have the same
+// operations with the same outcomes, so one grammar serves both.
+#pragma once
+
+#include "XMLReader/XMLReader.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace mkskills {
+
+// How a run of characters ended (TakeRun).
+enum class TRunEnd {
+    Stopped,  // on a character outside the set, which is current
+    KeptLast, // KeepLast: on the text's last character, which is current and taken
+    UsedUp,   // Advance: the run reached the text's end, an error for the caller
+};
+
+class TStringCursor {
+public:
+    using TState = TStringCursor;
+
+    TStringCursor(std::string_view Text, std::int64_t Position, unsigned char Current)
+        : Begin(Text.data()), End(Text.data() + Text.size()), Next(Begin + (Position - 1)), Current(Current)
+    {
+    }
+    // Where the reader stands, as TXMLStringReader keeps it.
+    std::int64_t Position() const { return Next - Begin + 1; }
+
+    unsigned char Char() const { return Current; }
+    bool AtEnd() const { return Next >= End; }
+    void NextChar()
+    {
+        if (Next >= End) {
+            Current = 0;
+            return;
+        }
+        Current = static_cast<unsigned char>(*Next++);
+    }
+    TState Save() const { return *this; }
+    void Restore(const TState& State)
+    {
+        Next = State.Next;
+        Current = State.Current;
+    }
+    void Free(TState&) const {}
+
+    // The current character's offset, 0-based; the text's size once it is used up.
+    std::int64_t Offset() const
+    {
+        if (Next >= End && Current == 0 && (End == Begin || End[-1] != '\0'))
+            return End - Begin;
+        return Next > Begin ? Next - Begin - 1 : 0;
+    }
+    std::int64_t OffsetOf(const char* Pointer) const
+    {
+        const auto Address = reinterpret_cast<std::uintptr_t>(Pointer);
+        const auto First = reinterpret_cast<std::uintptr_t>(Begin);
+        if (Pointer == nullptr || Address < First || Address - First > static_cast<std::uintptr_t>(End - Begin))
+            return -1;
+        return static_cast<std::int64_t>(Address - First);
+    }
+
+    // While the current character is in Chars: takes it into Out and moves on
+    // as Step says. The run is found by scanning the text and then taken whole,
+    // with the cursor left exactly where single steps would leave it.
+    TRunEnd TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TXMLReader::TRunStep Step)
+    {
+        if (!InSet(Chars, Current))
+            return TRunEnd::Stopped;
+        const char* Stop = Next;
+        while (Stop < End && Chars[static_cast<unsigned char>(*Stop)])
+            ++Stop;
+        if (Next > Begin && static_cast<unsigned char>(Next[-1]) == Current) {
+            // The current character is the one before Next: the run is one piece of the text.
+            Out.AppendShared(Next - 1, static_cast<std::size_t>(Stop - Next + 1));
+        } else { // before the first character, or once the text is used up
+            Out.Append(static_cast<char>(Current));
+            Out.AppendShared(Next, static_cast<std::size_t>(Stop - Next));
+        }
+        if (Stop < End) { // the run stops before the text's end
+            Current = static_cast<unsigned char>(*Stop);
+            Next = Stop + 1;
+            return TRunEnd::Stopped;
+        }
+        // The run takes the rest of the text, its last character included.
+        if (Stop > Next)
+            Current = static_cast<unsigned char>(End[-1]);
+        Next = End;
+        switch (Step) {
+        case TXMLReader::TRunStep::Advance:
+            return TRunEnd::UsedUp; // consuming the last character
+        case TXMLReader::TRunStep::NextChar:
+            Current = 0;
+            return TRunEnd::Stopped;
+        case TXMLReader::TRunStep::KeepLast:
+            break;
+        }
+        return TRunEnd::KeptLast;
+    }
+
+    void TakeCurrentChar(TXMLTextCollector& Out) const
+    {
+        if (Next > Begin && static_cast<unsigned char>(Next[-1]) == Current)
+            Out.AppendShared(Next - 1, 1);
+        else
+            Out.Append(static_cast<char>(Current));
+    }
+
+    // Compares and consumes Literal (not empty) character by character; a match
+    // is reported early once the text's last character has become current. The
+    // cursor moves only when the literal matched.
+    bool MatchLiteral(std::string_view Literal)
+    {
+        unsigned char Char = Current;
+        const char* Ahead = Next;
+        bool Matched = false;
+        for (std::size_t K = 0;; ++K) {
+            Matched = static_cast<unsigned char>(Literal[K]) == Char;
+            if (Ahead >= End)
+                Char = 0;
+            else
+                Char = static_cast<unsigned char>(*Ahead++);
+            if (!Matched || Ahead >= End || K + 1 == Literal.size())
+                break;
+        }
+        if (Matched) {
+            Current = Char;
+            Next = Ahead;
+        }
+        return Matched;
+    }
+
+private:
+    const char* Begin;
+    const char* End;
+    const char* Next; // the character NextChar reads next
+    unsigned char Current;
+};
+
+// Any other character source, through its operations.
+class TSourceCursor {
+public:
+    using TState = TXMLReaderState*;
+
+    explicit TSourceCursor(TXMLReader& Source) : Source(Source) {}
+
+    unsigned char Char() const { return Source.CurrentChar; }
+    bool AtEnd() const { return Source.AtEnd(); }
+    void NextChar() { Source.NextChar(); }
+    TState Save() const { return Source.SaveState(); }
+    void Restore(TState State) { Source.RestoreState(State); }
+    void Free(TState State) const { Source.FreeState(State); }
+    std::int64_t Offset() const { return Source.SourceOffset(); }
+    std::int64_t OffsetOf(const char* Pointer) const { return Source.OffsetOf(Pointer); }
+
+    // The source's own runs raise the error at the end of the text themselves.
+    TRunEnd TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TXMLReader::TRunStep Step)
+    {
+        return Source.TakeRun(Chars, Out, Step) ? TRunEnd::KeptLast : TRunEnd::Stopped;
+    }
+    void TakeCurrentChar(TXMLTextCollector& Out) const { Source.TakeCurrentChar(Out); }
+    bool MatchLiteral(std::string_view Literal) { return Source.MatchLiteral(Literal); }
+
+private:
+    TXMLReader& Source;
+};
+
+} // namespace mkskills
