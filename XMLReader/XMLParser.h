@@ -370,9 +370,9 @@ public:
     // ends there without error; the caller's grammar decides what follows.
     bool ParseComment()
     {
+        const TXMLPlace Start{TXMLConstruct::Comment, StartOffset()};
         if (!MatchText("<!--"))
             return false;
-        const TXMLPlace Start{TXMLConstruct::Comment, OffsetBefore(4)};
         const TScopedValue<TXMLPlace> Open(R.OpenConstruct, Start);
         const TXMLTextCollector Text = ScanToTerminator("-->");
         if (Text.View().ends_with("--->"))
@@ -386,9 +386,10 @@ public:
 
     bool ParsePI(TXMLNode& Node)
     {
+        const std::int64_t Start = StartOffset();
         if (!MatchText("<?"))
             return false;
-        const TScopedValue<TXMLPlace> Open(R.OpenConstruct, {TXMLConstruct::PI, OffsetBefore(2)});
+        const TScopedValue<TXMLPlace> Open(R.OpenConstruct, {TXMLConstruct::PI, Start});
         TXMLText Target;
         if (!ReadName(Target))
             RaiseError(TXMLErrorKind::PITargetInvalid);
@@ -412,9 +413,10 @@ public:
     // consumed with Advance, so at least one character must follow the "]]>".
     bool ParseCDATA(TXMLNode& Node)
     {
+        const std::int64_t Start = StartOffset();
         if (!MatchText("<![CDATA["))
             return false;
-        const TScopedValue<TXMLPlace> Open(R.OpenConstruct, {TXMLConstruct::CDATA, OffsetBefore(9)});
+        const TScopedValue<TXMLPlace> Open(R.OpenConstruct, {TXMLConstruct::CDATA, Start});
         // Only a ">" can complete the "]]>", so the characters up to it are one run.
         TXMLTextCollector Collected;
         do {
@@ -475,6 +477,11 @@ private:
         Joined.Append(Piece);
         Node.Value = Joined.Keep(Store());
     }
+
+    // Where a construct that begins with "<" would begin: asked before its
+    // literal is matched, since a literal at the text's end matches early.
+    // Only a "<" asks the source.
+    std::int64_t StartOffset() const { return C.Char() == '<' ? C.Offset() : -1; }
 
     // The offset Count characters before the current one, or -1.
     std::int64_t OffsetBefore(std::int64_t Count) const
