@@ -17,6 +17,14 @@ struct TStyle {
     std::string_view Reset() const { return On ? "\x1b[m" : ""; }
 };
 
+// Appends each piece in turn. (Joining them with "+" trips a false -Wrestrict
+// warning in g++ 12 at -O3.)
+template <typename... TPieces>
+void Append(std::string& Out, const TPieces&... Pieces)
+{
+    (Out.append(std::string_view(Pieces)), ...);
+}
+
 // A shown line holds at most this many bytes on each side of the caret.
 constexpr std::int64_t Reach = 80;
 
@@ -102,7 +110,7 @@ private:
         Out += Printable(Check.FileName);
         if (Offset >= 0) {
             const TLineColumn Place = Lines.At(Offset);
-            Out += ":" + std::to_string(Place.Line) + ":" + std::to_string(Place.Column);
+            Append(Out, ":", std::to_string(Place.Line), ":", std::to_string(Place.Column));
         }
         Out += ":";
         Out += Style.Reset();
@@ -133,10 +141,10 @@ private:
         }
         const std::string Number = std::to_string(Place.Line);
         const std::string Gutter(std::max<std::size_t>(Number.size(), 4), ' ');
-        Out += " " + std::string(Gutter.size() - Number.size(), ' ') + Number + " | " + Before +
-               SourceShown(Line) + After + "\n";
-        Out += " " + Gutter + " | " + CaretPadding(Before) +
-               CaretPadding(Line.substr(0, static_cast<std::size_t>(std::min<std::int64_t>(Column, static_cast<std::int64_t>(Line.size())))));
+        Append(Out, " ", std::string(Gutter.size() - Number.size(), ' '), Number, " | ", Before, SourceShown(Line),
+               After, "\n");
+        const auto Shown = static_cast<std::size_t>(std::min<std::int64_t>(Column, static_cast<std::int64_t>(Line.size())));
+        Append(Out, " ", Gutter, " | ", CaretPadding(Before), CaretPadding(Line.substr(0, Shown)));
         Out += Style.Caret();
         Out += "^";
         Out += Style.Reset();
@@ -148,16 +156,20 @@ private:
     TStyle Style;
 };
 
-std::string Counted(std::size_t Count, std::string_view Singular, std::string_view Plural)
+std::string Counted(std::int64_t Count, std::string_view Singular, std::string_view Plural,
+                    std::string_view None = "no")
 {
-    return (Count == 0 ? std::string("no") : std::to_string(Count)) + " " +
-           std::string(Count == 1 ? Singular : Plural);
+    std::string Text;
+    Append(Text, Count == 0 ? std::string(None) : std::to_string(Count), " ", Count == 1 ? Singular : Plural);
+    return Text;
 }
 
 std::string Files(const TWouldWrite& Outcome)
 {
-    return "skills.idx " + std::to_string(Outcome.IndexBytes) + " bytes, skills.mul " +
-           std::to_string(Outcome.DataBytes) + " bytes";
+    std::string Text;
+    Append(Text, "skills.idx ", Counted(Outcome.IndexBytes, "byte", "bytes", "0"), ", skills.mul ",
+           Counted(Outcome.DataBytes, "byte", "bytes", "0"));
+    return Text;
 }
 
 } // namespace
@@ -203,19 +215,20 @@ std::string SummaryText(const TFileCheck& Check, bool Colour)
     Line += Style.Reset();
     Line += " ";
     if (Check.Outcome.CreatesFiles)
-        Line += Counted(static_cast<std::size_t>(Check.Skills), "skill", "skills") + ", ";
-    Line += Counted(Check.Count(TSeverity::Error), "error", "errors") + ", " +
-            Counted(Check.Count(TSeverity::Warning), "warning", "warnings") + ": ";
+        Append(Line, Counted(Check.Skills, "skill", "skills"), ", ");
+    Append(Line, Counted(static_cast<std::int64_t>(Check.Count(TSeverity::Error)), "error", "errors"), ", ",
+           Counted(static_cast<std::int64_t>(Check.Count(TSeverity::Warning)), "warning", "warnings"), ": ");
     const TWouldWrite& Outcome = Check.Outcome;
     if (Outcome.Completes)
-        Line += "mkskills would write " + Counted(static_cast<std::size_t>(Outcome.Records), "record", "records") +
-                " (" + Files(Outcome) + ")";
+        Append(Line, "mkskills would write ", Counted(Outcome.Records, "record", "records"), " (", Files(Outcome),
+               ")");
     else if (!Outcome.CreatesFiles)
         Line += "mkskills would stop before creating skills.idx and skills.mul";
     else
-        Line += "mkskills would stop at skill " + std::to_string(Outcome.Records) + ", after writing " +
-                Counted(static_cast<std::size_t>(Outcome.Records), "record", "records") + " (" + Files(Outcome) + ")";
-    return Line + "\n";
+        Append(Line, "mkskills would stop at skill ", std::to_string(Outcome.Records), ", after writing ",
+               Counted(Outcome.Records, "record", "records"), " (", Files(Outcome), ")");
+    Line += "\n";
+    return Line;
 }
 
 } // namespace mkskills

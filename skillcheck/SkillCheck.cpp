@@ -100,6 +100,15 @@ std::string_view NearField(std::string_view Name)
     return {};
 }
 
+// Why a value that looks like a number is refused, when white space after it
+// is the reason (before it, white space is allowed).
+std::string WhiteSpaceHint(std::string_view Value)
+{
+    if (!Value.empty() && InSet(WhitespaceChars, static_cast<unsigned char>(Value.back())))
+        return ", without the white space after it";
+    return {};
+}
+
 bool IsField(std::string_view Name)
 {
     return Name == "name" || Name == "useable";
@@ -355,7 +364,8 @@ void TChecker::CheckSkills(const TXMLNode& SkillList)
                 Error.Message() + ".",
                 {{OffsetOfNode(*Node), "in " + SkillTitle(Index, Name) + ", whose useable value " +
                                            Shown(Useable ? std::string_view(Useable->Value) : "") +
-                                           " is not integer text: write a whole number, such as 1"}});
+                                           " is not integer text: write a whole number, such as 1" +
+                                           WhiteSpaceHint(Useable ? std::string_view(Useable->Value) : "")}});
             if (!Failed)
                 Check.Outcome.Completes = false;
             Failed = true;

@@ -132,7 +132,7 @@ int RunSkillcheck(const std::vector<std::string>& Args, const TSkillcheckSetting
     int Status = CheckPassed;
     for (const std::string& FileName : Options.Files) {
         const TFileCheck Check = CheckFile(FileName);
-        Out << ReportText(Check, Colour) << SummaryText(Check, Colour);
+        Out << ReportText(Check, Colour) << SummaryText(Check, Colour) << std::flush; // each file as it is done
         if (Check.Count(TSeverity::Error) > 0 ||
             (Options.WarningsAsErrors && Check.Count(TSeverity::Warning) > 0))
             Status = CheckFailed;

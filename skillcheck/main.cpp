@@ -1,12 +1,12 @@
 // skillcheck: shows where a skills.xml is wrong, as mkskills would read it.
 #include "skillcheck/SkillcheckCommand.h"
 #include "Host/Host.h"
-#include "SkillFiles/WriteAll.h"
+#include "Host/HostOutput.h"
 
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
-#include <string_view>
+#include <string>
+#include <vector>
 
 int main(int Argc, char** Argv)
 {
@@ -16,10 +16,13 @@ int main(int Argc, char** Argv)
     Setting.OutputIsColourTerminal = mkskills::HostColourTerminal(mkskills::HostStandardOutput());
     const char* NoColor = std::getenv("NO_COLOR");
     Setting.NoColor = NoColor != nullptr && *NoColor != '\0';
-    std::ostringstream Out;
+    mkskills::THostOutput OutBuffer(mkskills::HostStandardOutput());
+    std::ostream Out(&OutBuffer);
     int Status = mkskills::RunSkillcheck(Args, Setting, Out, std::cerr);
-    if (const int Error = mkskills::WriteAll(mkskills::HostStandardOutput(), Out.view()); Error != 0) {
-        std::cerr << "skillcheck: cannot write to standard output: " << mkskills::HostErrorText(Error) << '\n';
+    Out.flush();
+    if (OutBuffer.Error != 0) {
+        std::cerr << "skillcheck: cannot write to standard output: " << mkskills::HostErrorText(OutBuffer.Error)
+                  << '\n';
         Status = mkskills::CheckUsage;
     }
     return Status;
