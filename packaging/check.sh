@@ -73,8 +73,9 @@ for page in mkskills skilldump; do
     grep -q "^\.TH ${page^^} 1 [-0-9]* \"mkskills $version\"$" "man/$page.1" ||
         fail "man/$page.1: its .TH line does not name mkskills $version"
 done
-[ "$(grep -m 1 '^## ' CHANGELOG.md | cut -d ' ' -f 2)" = "$version" ] ||
-    fail "CHANGELOG.md: the newest section is not $version"
+# Above it, "## Unreleased" gathers what is not yet in a version.
+[ "$(grep -m 1 '^## [0-9]' CHANGELOG.md | cut -d ' ' -f 2)" = "$version" ] ||
+    fail "CHANGELOG.md: the newest version's section is not $version"
 
 step "lintian $(basename "$deb")"
 lintian_status=0
