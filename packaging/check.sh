@@ -82,6 +82,8 @@ lintian_status=0
 lintian --fail-on error,warning "$deb" >"$scratch/lintian.txt" 2>&1 || lintian_status=$?
 grep -v '^running with root privileges' "$scratch/lintian.txt" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian"
+# cpack writes some characters of the description as XML entities ("&apos;").
+dpkg-deb -f "$deb" Description | grep '&[a-z]*;' && fail "the .deb's description holds an entity"
 
 # What the build's own mkskills prints and writes for the example.
 mkdir "$scratch/expected"
