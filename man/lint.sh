@@ -1,10 +1,10 @@
 #!/bin/bash
 # Lints the manual pages: `mandoc -T lint` and `groff -man -ww -z` must print
-# nothing for either page. Installs mandoc (and groff, where missing) first.
+# nothing for any page. Installs mandoc (and groff, where missing) first.
 set -u
 
 cd "$(dirname "$0")" || exit 2
-pages=(mkskills.1 skilldump.1)
+pages=(mkskills.1 skilldump.1 skillcheck.1)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

@@ -1,4 +1,4 @@
-# What `cmake --install` puts under the prefix: the two programs, their manual
+# What `cmake --install` puts under the prefix: the three programs, their manual
 # pages, the documents and the example, and the skill-file module as a CMake
 # package, so that another program can read or write the skill files with
 #
@@ -17,15 +17,15 @@ if(MKSKILLS_PACKAGE_ZIP)
     # The Windows .zip holds what a Windows user runs and reads, side by side
     # in one folder: the programs, the documents and the example; no manual
     # pages and no module.
-    install(TARGETS mkskills skilldump RUNTIME DESTINATION .)
+    install(TARGETS mkskills skilldump skillcheck RUNTIME DESTINATION .)
     install(FILES README.md CHANGELOG.md DESTINATION .)
     install(FILES packaging/copyright DESTINATION . RENAME copyright.txt)
     install(FILES examples/skills.xml DESTINATION examples)
     return()
 endif()
 
-install(TARGETS mkskills skilldump RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES man/mkskills.1 man/skilldump.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS mkskills skilldump skillcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES man/mkskills.1 man/skilldump.1 man/skillcheck.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md CHANGELOG.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES examples/skills.xml DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
@@ -50,7 +50,7 @@ install(FILES ${PROJECT_BINARY_DIR}/mkskillsConfig.cmake ${PROJECT_BINARY_DIR}/m
 install(CODE "
     set(MKSKILLS_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
     set(MKSKILLS_MAN1DIR \"${CMAKE_INSTALL_MANDIR}/man1\")
-    set(MKSKILLS_PROGRAMS \"${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:mkskills>;${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:skilldump>\")
+    set(MKSKILLS_PROGRAMS \"${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:mkskills>;${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:skilldump>;${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:skillcheck>\")
     set(MKSKILLS_ARCHIVES \"${CMAKE_INSTALL_LIBDIR}/mkskills/$<TARGET_FILE_NAME:skillfiles>;${CMAKE_INSTALL_LIBDIR}/mkskills/$<TARGET_FILE_NAME:host>\")
     set(MKSKILLS_STRIP \"${CMAKE_STRIP}\")")
 install(SCRIPT packaging/DebianLayout.cmake)

@@ -5,13 +5,14 @@
 # - lintian finds no error and no warning in the .deb;
 # - the .deb installs with dpkg -i; the installed mkskills, run on the example
 #   in a scratch directory, prints and writes exactly what the build's own does,
-#   skilldump finds the files sound, man -w finds both manual pages, and the
-#   consumer in tests/package_consumer builds against it; then dpkg -r removes
-#   it all;
+#   skilldump finds the files sound, skillcheck passes the example and fails a
+#   broken list, man -w finds the three manual pages, and the consumer in
+#   tests/package_consumer builds against it; then dpkg -r removes it all;
 # - the .tar.gz, unpacked, does the same from its own bin/ and share/man/;
 # - the Windows .zip holds exactly the programs, the documents and the example;
 #   unpacked, its mkskills.exe under Wine prints and writes exactly what the
-#   Linux build does, and its skilldump.exe finds the files sound;
+#   Linux build does, its skilldump.exe finds the files sound, and its
+#   skillcheck.exe passes the example and fails a broken list;
 # - `cmake --install` into a fresh prefix lays out the tree the README names,
 #   and the consumer builds against it.
 # Installs what it needs where missing (dpkg-dev and file for the .deb, lintian,
@@ -69,23 +70,41 @@ for package in "$deb" "$tgz" "$zip"; do
 done
 
 step "version $version in the manual pages and CHANGELOG.md"
-for page in mkskills skilldump; do
+for page in mkskills skilldump skillcheck; do
     grep -q "^\.TH ${page^^} 1 [-0-9]* \"mkskills $version\"$" "man/$page.1" ||
         fail "man/$page.1: its .TH line does not name mkskills $version"
 done
-[ "$(grep -m 1 '^## ' CHANGELOG.md | cut -d ' ' -f 2)" = "$version" ] ||
-    fail "CHANGELOG.md: the newest section is not $version"
+# Above it, "## Unreleased" gathers what is not yet in a version.
+[ "$(grep -m 1 '^## [0-9]' CHANGELOG.md | cut -d ' ' -f 2)" = "$version" ] ||
+    fail "CHANGELOG.md: the newest version's section is not $version"
 
 step "lintian $(basename "$deb")"
 lintian_status=0
 lintian --fail-on error,warning "$deb" >"$scratch/lintian.txt" 2>&1 || lintian_status=$?
 grep -v '^running with root privileges' "$scratch/lintian.txt" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian"
+# cpack writes some characters of the description as XML entities ("&apos;").
+dpkg-deb -f "$deb" Description | grep '&[a-z]*;' && fail "the .deb's description holds an entity"
 
 # What the build's own mkskills prints and writes for the example.
 mkdir "$scratch/expected"
 cp examples/skills.xml "$scratch/expected/"
 (cd "$scratch/expected" && "$out/app/mkskills" >console.txt) || fail "the build's mkskills"
+# A list that mkskills refuses, for skillcheck: a skill left open.
+printf '<skills>\n  <skill name="Knot Tying">\n</skills>\n' >"$scratch/broken.xml"
+
+# check_skillcheck NAME COMMAND...: skillcheck, started by COMMAND, passes the
+# example and fails the broken list at its place, with exit status 1.
+check_skillcheck() {
+    local name=$1 status=0 report
+    shift
+    [ "$("$@" --version | tr -d '\r')" = "skillcheck $version" ] || fail "$name: skillcheck --version"
+    (cd "$scratch/expected" && "$@" >/dev/null) || fail "$name: skillcheck on the example exits $?"
+    report=$(cd "$scratch" && "$@" broken.xml) || status=$?
+    [ "$status" -eq 1 ] || fail "$name: skillcheck on a broken list exits $status"
+    grep -q '^broken.xml:3:1: error: End tag name "skills" does not match start tag name "skill"\.$' <<<"$report" ||
+        fail "$name: skillcheck reports on a broken list: $report"
+}
 
 # check_programs NAME BINDIR: the installed programs on the example.
 check_programs() {
@@ -102,11 +121,12 @@ check_programs() {
     "$bin/skilldump" --check "$dir" >/dev/null || fail "$name: skilldump --check"
     [ "$("$bin/skilldump" --version)" = "skilldump $version" ] || fail "$name: skilldump --version"
     "$bin/skilldump" --help | grep -q '^Usage: skilldump ' || fail "$name: skilldump --help"
+    check_skillcheck "$name" "$bin/skillcheck"
 }
-# check_manual NAME: man -w finds both pages where MANPATH (or the default) says.
+# check_manual NAME: man -w finds the pages where MANPATH (or the default) says.
 check_manual() {
     local page
-    for page in mkskills skilldump; do
+    for page in mkskills skilldump skillcheck; do
         man -w "$page" >/dev/null 2>&1 || fail "$1: man -w $page finds nothing"
         man "$page" 2>&1 >/dev/null | grep . && fail "$1: man $page complains"
     done
@@ -134,7 +154,8 @@ check_manual deb
 check_consumer deb /usr
 as_root dpkg -r mkskills >/dev/null
 installed && fail "dpkg -r left mkskills installed"
-for file in /usr/bin/mkskills /usr/bin/skilldump /usr/share/man/man1/mkskills.1.gz /usr/lib/cmake/mkskills; do
+for file in /usr/bin/mkskills /usr/bin/skilldump /usr/bin/skillcheck /usr/share/man/man1/mkskills.1.gz \
+    /usr/share/man/man1/skillcheck.1.gz /usr/lib/cmake/mkskills; do
     [ ! -e "$file" ] || fail "dpkg -r left $file"
 done
 
@@ -148,7 +169,7 @@ check_consumer tgz "$unpacked"
 step "$(basename "$zip")"
 top="mkskills-$version-windows-x64"
 expected_files="$(printf "$top/%s\n" CHANGELOG.md README.md copyright.txt examples/ examples/skills.xml \
-    mkskills.exe skilldump.exe)"
+    mkskills.exe skillcheck.exe skilldump.exe)"
 [ "$(cmake -E tar tf "$zip" | LC_ALL=C sort)" = "$expected_files" ] ||
     fail "the .zip holds $(cmake -E tar tf "$zip" | tr '\n' ' ')"
 (cd "$scratch" && cmake -E tar xf "$zip")
@@ -162,11 +183,13 @@ done
 (cd "$dir" && wine_run "$scratch/$top/skilldump.exe" --check . >/dev/null) || fail "zip: skilldump.exe --check"
 [ "$(wine_run "$scratch/$top/skilldump.exe" --version | tr -d '\r')" = "skilldump $version" ] ||
     fail "zip: skilldump.exe --version"
+check_skillcheck zip wine_run "$scratch/$top/skillcheck.exe"
 
 step "cmake --install build/package --prefix PREFIX"
 prefix="$scratch/prefix"
 cmake --install "$out" --prefix "$prefix" >/dev/null
-for file in bin/mkskills bin/skilldump share/man/man1/mkskills.1 share/man/man1/skilldump.1 \
+for file in bin/mkskills bin/skilldump bin/skillcheck share/man/man1/mkskills.1 share/man/man1/skilldump.1 \
+    share/man/man1/skillcheck.1 \
     share/doc/mkskills/README.md share/doc/mkskills/CHANGELOG.md share/doc/mkskills/copyright \
     share/doc/mkskills/examples/skills.xml include/mkskills/SkillFiles/SkillRecords.h include/mkskills/Host/Host.h \
     lib/mkskills/libskillfiles.a lib/cmake/mkskills/mkskillsConfig.cmake; do

@@ -54,6 +54,13 @@ function close_entry(    Command, Date) {
 
 { gsub(/`/, "") }
 
+# Changes not yet in a version are left out: the package's newest entry is
+# the version it was built as.
+/^## Unreleased/ {
+    close_entry()
+    next
+}
+
 /^## / {
     close_entry()
     if (Entries++)
@@ -65,7 +72,7 @@ function close_entry(    Command, Date) {
     next
 }
 
-Version == "" { next }        # the title and the text above the first version
+Version == "" { next }        # the title, the text above the first version and Unreleased
 
 /^### / {
     flush()
