@@ -141,6 +141,28 @@ private:
     unsigned char Current;
 };
 
+// The string reader's place taken into a cursor for a call's length, and given
+// back however the call ends.
+class TStringReaderCursor {
+public:
+    explicit TStringReaderCursor(TXMLStringReader& Reader)
+        : Cursor(Reader.Text, Reader.Position, Reader.CurrentChar), Reader(Reader)
+    {
+    }
+    ~TStringReaderCursor()
+    {
+        Reader.Position = Cursor.Position();
+        Reader.CurrentChar = Cursor.Char();
+    }
+    TStringReaderCursor(const TStringReaderCursor&) = delete;
+    TStringReaderCursor& operator=(const TStringReaderCursor&) = delete;
+
+    TStringCursor Cursor;
+
+private:
+    TXMLStringReader& Reader;
+};
+
 // Any other character source, through its operations.
 class TSourceCursor {
 public:

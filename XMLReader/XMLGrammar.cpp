@@ -9,33 +9,13 @@ namespace mkskills {
 
 namespace {
 
-// The string reader's place, taken into a cursor for the production's length
-// and given back however it ends.
-class TStringSync {
-public:
-    explicit TStringSync(TXMLStringReader& Reader)
-        : Reader(Reader), Cursor(Reader.Text, Reader.Position, Reader.CurrentChar)
-    {
-    }
-    ~TStringSync()
-    {
-        Reader.Position = Cursor.Position();
-        Reader.CurrentChar = Cursor.Char();
-    }
-    TStringSync(const TStringSync&) = delete;
-    TStringSync& operator=(const TStringSync&) = delete;
-
-    TXMLStringReader& Reader;
-    TStringCursor Cursor;
-};
-
 template <typename TWork>
 decltype(auto) WithParser(TXMLReader& Reader, TWork&& Work)
 {
     // Only the string reader itself: a source derived from it may read otherwise.
     if (typeid(Reader) == typeid(TXMLStringReader)) {
-        TStringSync Sync(static_cast<TXMLStringReader&>(Reader));
-        TXMLParser<TStringCursor> Parser(Reader, Sync.Cursor);
+        TStringReaderCursor Place(static_cast<TXMLStringReader&>(Reader));
+        TXMLParser<TStringCursor> Parser(Reader, Place.Cursor);
         return Work(Parser);
     }
     TSourceCursor Cursor(Reader);

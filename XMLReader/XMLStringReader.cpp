@@ -6,29 +6,6 @@
 
 namespace mkskills {
 
-namespace {
-
-// The reader's place in a cursor for one call, given back however it ends.
-class TCursorCall {
-public:
-    explicit TCursorCall(TXMLStringReader& Reader)
-        : Reader(Reader), Cursor(Reader.Text, Reader.Position, Reader.CurrentChar)
-    {
-    }
-    ~TCursorCall()
-    {
-        Reader.Position = Cursor.Position();
-        Reader.CurrentChar = Cursor.Char();
-    }
-    TCursorCall(const TCursorCall&) = delete;
-    TCursorCall& operator=(const TCursorCall&) = delete;
-
-    TXMLStringReader& Reader;
-    TStringCursor Cursor;
-};
-
-} // namespace
-
 std::int64_t TXMLStringReader::SourceOffset()
 {
     return TStringCursor(Text, Position, CurrentChar).Offset();
@@ -46,7 +23,7 @@ bool TXMLStringReader::AtEnd()
 
 void TXMLStringReader::NextChar()
 {
-    TCursorCall(*this).Cursor.NextChar();
+    TStringReaderCursor(*this).Cursor.NextChar();
 }
 
 void TXMLStringReader::FreeState(TXMLReaderState* State)
@@ -78,8 +55,8 @@ bool TXMLStringReader::TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TR
 {
     TRunEnd End = TRunEnd::Stopped;
     {
-        TCursorCall Call(*this);
-        End = Call.Cursor.TakeRun(Chars, Out, Step);
+        TStringReaderCursor Place(*this);
+        End = Place.Cursor.TakeRun(Chars, Out, Step);
     }
     if (End == TRunEnd::UsedUp)
         RaiseError(TXMLErrorKind::UnexpectedEnd); // consuming the last character
@@ -88,12 +65,12 @@ bool TXMLStringReader::TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TR
 
 void TXMLStringReader::TakeCurrentChar(TXMLTextCollector& Out)
 {
-    TCursorCall(*this).Cursor.TakeCurrentChar(Out);
+    TStringReaderCursor(*this).Cursor.TakeCurrentChar(Out);
 }
 
 bool TXMLStringReader::MatchLiteral(std::string_view Literal)
 {
-    return TCursorCall(*this).Cursor.MatchLiteral(Literal);
+    return TStringReaderCursor(*this).Cursor.MatchLiteral(Literal);
 }
 
 } // namespace mkskills
