@@ -21,6 +21,7 @@ if(MKSKILLS_PACKAGE_ZIP)
     install(FILES README.md CHANGELOG.md DESTINATION .)
     install(FILES packaging/copyright DESTINATION . RENAME copyright.txt)
     install(FILES examples/skills.xml DESTINATION examples)
+    install(FILES docs/skills.xsd DESTINATION .)
     return()
 endif()
 
@@ -28,6 +29,8 @@ install(TARGETS mkskills skilldump skillcheck RUNTIME DESTINATION ${CMAKE_INSTAL
 install(FILES man/mkskills.1 man/skilldump.1 man/skillcheck.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md CHANGELOG.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES examples/skills.xml DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# The schema an XML editor checks skills.xml against while it is written.
+install(FILES docs/skills.xsd DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(MkskillsConfigDir ${CMAKE_INSTALL_LIBDIR}/cmake/mkskills)
 install(TARGETS skillfiles host EXPORT mkskillsTargets

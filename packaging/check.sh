@@ -169,7 +169,7 @@ check_consumer tgz "$unpacked"
 step "$(basename "$zip")"
 top="mkskills-$version-windows-x64"
 expected_files="$(printf "$top/%s\n" CHANGELOG.md README.md copyright.txt examples/ examples/skills.xml \
-    mkskills.exe skillcheck.exe skilldump.exe)"
+    mkskills.exe skillcheck.exe skilldump.exe skills.xsd)"
 [ "$(cmake -E tar tf "$zip" | LC_ALL=C sort)" = "$expected_files" ] ||
     fail "the .zip holds $(cmake -E tar tf "$zip" | tr '\n' ' ')"
 (cd "$scratch" && cmake -E tar xf "$zip")
@@ -191,7 +191,7 @@ cmake --install "$out" --prefix "$prefix" >/dev/null
 for file in bin/mkskills bin/skilldump bin/skillcheck share/man/man1/mkskills.1 share/man/man1/skilldump.1 \
     share/man/man1/skillcheck.1 \
     share/doc/mkskills/README.md share/doc/mkskills/CHANGELOG.md share/doc/mkskills/copyright \
-    share/doc/mkskills/examples/skills.xml include/mkskills/SkillFiles/SkillRecords.h include/mkskills/Host/Host.h \
+    share/doc/mkskills/examples/skills.xml share/doc/mkskills/skills.xsd include/mkskills/SkillFiles/SkillRecords.h include/mkskills/Host/Host.h \
     lib/mkskills/libskillfiles.a lib/cmake/mkskills/mkskillsConfig.cmake; do
     [ -f "$prefix/$file" ] || fail "install: no $file"
 done
