@@ -30,6 +30,7 @@ const std::vector<TDiagnosticKind> Kinds = {
     {"name-whitespace", TSeverity::Warning, "white space at either end of a name attribute, which is kept"},
     {"name-control-char", TSeverity::Warning, "a name holding a control character"},
     {"unclosed-comment", TSeverity::Warning, "a comment that runs to the end of the file"},
+    {"instruction-as-field", TSeverity::Warning, "a processing instruction in a skill named name or useable: it is read as that field"},
 };
 
 std::string Quoted(std::string_view Text)
@@ -147,7 +148,14 @@ private:
         const std::int64_t Name = Reader->OffsetOf(Node.Name.data());
         if (Name < 0)
             return -1;
-        return Node.NodeType == ntElement ? Name - 1 : Name;
+        switch (Node.NodeType) {
+        case ntElement:
+            return Name - 1; // its "<"
+        case ntProcessingInstruction:
+            return Name - 2; // its "<?"
+        default:
+            return Name;
+        }
     }
     // Where a node's value stands when it is a view of the text, else the node.
     std::int64_t OffsetOfValue(const TXMLNode& Node) const
@@ -425,10 +433,16 @@ void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::strin
     bool Content = !Skill.Value.empty();
     int Wrapped = 0;
     for (const TXMLNode* Child : Skill.Children) {
-        if (Child->NodeType == ntProcessingInstruction)
-            continue;
-        Content = true;
         const std::string_view ChildName = Child->Name;
+        if (Child->NodeType == ntProcessingInstruction) {
+            if (!IsField(ChildName))
+                continue;
+            // mkskills finds a field by its name among all of a skill's children.
+            Warn("instruction-as-field", OffsetOfNode(*Child),
+                 "the processing instruction <?" + std::string(ChildName) + "?> is read as the field " +
+                     Quoted(ChildName) + ", its text " + Shown(Child->Value) + " as the value");
+        }
+        Content = true;
         const std::string_view What = Child->NodeType == ntAttribute ? "attribute" : "element";
         if (IsField(ChildName)) {
             const TXMLNode*& Seen = First[ChildName == "name" ? 0 : 1];

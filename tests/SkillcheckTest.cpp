@@ -151,6 +151,8 @@ TEST(Skillcheck, WarningsForWhatIsAcceptedSilently)
          "warning name-whitespace 2:15", "white space at its start"},
         {"a line break in a name", Head + " <skill name=\"a&#10;b\"/>\n" + Tail, "warning name-control-char 2:9",
          "0x0A"},
+        {"an instruction read as a field", Head + " <skill useable=\"1\"><?name Fog?><?note x?></skill>\n" + Tail,
+         "warning instruction-as-field 2:21", "read as the field \"name\", its text \"Fog\""},
         {"a comment not closed after the root", Head + Tail + "<!-- end\n", "warning unclosed-comment 3:1"},
     });
 }
