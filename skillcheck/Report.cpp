@@ -174,11 +174,17 @@ std::string Files(const TWouldWrite& Outcome)
 
 } // namespace
 
+// A line ends with LF, CR LF or a CR alone, as XML reads line ends and as
+// editors count lines.
 TLineIndex::TLineIndex(std::string_view Text) : Text(Text)
 {
     Starts.push_back(0);
-    for (std::size_t At = Text.find('\n'); At != std::string_view::npos; At = Text.find('\n', At + 1))
+    for (std::size_t At = Text.find_first_of("\r\n"); At != std::string_view::npos;
+         At = Text.find_first_of("\r\n", At + 1)) {
+        if (Text[At] == '\r' && At + 1 < Text.size() && Text[At + 1] == '\n')
+            ++At;
         Starts.push_back(static_cast<std::int64_t>(At) + 1);
+    }
 }
 
 TLineColumn TLineIndex::At(std::int64_t Offset) const
@@ -191,9 +197,11 @@ std::string_view TLineIndex::LineOf(std::int64_t Offset) const
 {
     const auto Line = static_cast<std::size_t>(std::upper_bound(Starts.begin(), Starts.end(), Offset) - Starts.begin());
     const auto Start = static_cast<std::size_t>(Starts[Line - 1]);
-    std::size_t End = Line < Starts.size() ? static_cast<std::size_t>(Starts[Line]) - 1 : Text.size();
+    std::size_t End = Line < Starts.size() ? static_cast<std::size_t>(Starts[Line]) : Text.size();
+    if (End > Start && Text[End - 1] == '\n')
+        --End;
     if (End > Start && Text[End - 1] == '\r')
-        --End; // a CR LF line end
+        --End;
     return Text.substr(Start, End - Start);
 }
 

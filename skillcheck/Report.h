@@ -17,7 +17,8 @@ struct TLineColumn {
     std::int64_t Column = 0;
 };
 
-// The starts of a text's lines, found once, for many look-ups.
+// The starts of a text's lines (each ended by LF, CR LF or a CR alone), found
+// once, for many look-ups.
 class TLineIndex {
 public:
     explicit TLineIndex(std::string_view Text);

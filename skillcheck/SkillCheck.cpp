@@ -40,11 +40,19 @@ std::string Quoted(std::string_view Text)
     return Result;
 }
 
-// A value as a note shows it: cut to a readable length.
+// A value as a note shows it: cut to a readable length, between characters
+// (not inside a UTF-8 sequence).
 std::string Shown(std::string_view Text)
 {
     constexpr std::size_t Most = 40;
-    return Text.size() <= Most ? Quoted(Text) : Quoted(std::string(Text.substr(0, Most)) + "...");
+    if (Text.size() <= Most)
+        return Quoted(Text);
+    std::size_t Cut = Most;
+    for (int Back = 0; Back < 3 && (static_cast<unsigned char>(Text[Cut]) & 0xC0) == 0x80; ++Back)
+        --Cut;
+    if ((static_cast<unsigned char>(Text[Cut]) & 0xC0) == 0x80)
+        Cut = Most; // no character begins near: not UTF-8 there anyway
+    return Quoted(std::string(Text.substr(0, Cut)) + "...");
 }
 
 std::string Hex2(unsigned Byte)

@@ -1,6 +1,7 @@
 #include "skillcheck/SkillcheckCommand.h"
 
 #include "skillcheck/Report.h"
+#include "skillcheck/SarifReport.h"
 #include "skillcheck/SkillCheck.h"
 #include "SkillFiles/SkillRecords.h"
 
@@ -18,6 +19,10 @@ const char* const SkillcheckHelp =
     "probably not meant. Each diagnostic is one line, FILE:LINE:COLUMN: error: MESSAGE\n"
     "(COLUMN counts bytes), then the source line and notes; then a summary per file.\n"
     "\n"
+    "  --format=FORMAT       text (the default): the report above; sarif: every\n"
+    "                        FILE in one SARIF 2.1.0 log, for code scanning and\n"
+    "                        editors (its columns count UTF-16 code units), never\n"
+    "                        coloured\n"
     "  --warnings-as-errors  fail the check on warnings too\n"
     "  --color=WHEN          colour the report: auto (on a terminal, unless NO_COLOR\n"
     "                        is set), always or never; --colour is the same\n"
@@ -34,10 +39,12 @@ namespace {
 const char* const Program = "skillcheck";
 
 enum class TColour { Auto, Always, Never };
+enum class TFormat { Text, Sarif };
 
 struct TOptions {
     bool WarningsAsErrors = false;
     TColour Colour = TColour::Auto;
+    TFormat Format = TFormat::Text;
     std::vector<std::string> Files;
 };
 
@@ -81,6 +88,16 @@ bool ParseArguments(const std::vector<std::string>& Args, TOptions& Options, std
                 throw TUsageError("--color takes auto, always or never, not \"" +
                                   std::string(Option.substr(Option.find('=') + 1)) + "\"");
             Options.Colour = *Colour;
+        } else if (Option.starts_with("--format=")) {
+            const std::string_view Format = Option.substr(Option.find('=') + 1);
+            if (Format == "text")
+                Options.Format = TFormat::Text;
+            else if (Format == "sarif")
+                Options.Format = TFormat::Sarif;
+            else
+                throw TUsageError("--format takes text or sarif, not \"" + std::string(Format) + "\"");
+        } else if (Option == "--format") {
+            throw TUsageError("--format takes text or sarif, as --format=sarif");
         } else if (Option == "--help" || Option == "-h") {
             Out << SkillcheckHelp;
             return true;
@@ -130,13 +147,19 @@ int RunSkillcheck(const std::vector<std::string>& Args, const TSkillcheckSetting
     const bool Colour = Options.Colour == TColour::Always ||
                         (Options.Colour == TColour::Auto && Setting.OutputIsColourTerminal && !Setting.NoColor);
     int Status = CheckPassed;
+    TSarifLog Sarif(Options.WarningsAsErrors); // one log for every FILE, written at the end
     for (const std::string& FileName : Options.Files) {
         const TFileCheck Check = CheckFile(FileName);
-        Out << ReportText(Check, Colour) << SummaryText(Check, Colour) << std::flush; // each file as it is done
         if (Check.Count(TSeverity::Error) > 0 ||
             (Options.WarningsAsErrors && Check.Count(TSeverity::Warning) > 0))
             Status = CheckFailed;
+        if (Options.Format == TFormat::Sarif)
+            Sarif.Add(Check);
+        else
+            Out << ReportText(Check, Colour) << SummaryText(Check, Colour) << std::flush; // each file as it is done
     }
+    if (Options.Format == TFormat::Sarif)
+        Out << Sarif.Text(Status);
     return Status;
 }
 

@@ -5,5 +5,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-bash tools/need-packages.sh make libgtest-dev
+bash tools/need-packages.sh make libgtest-dev nlohmann-json3-dev
 cmake --workflow --preset test

@@ -6,8 +6,11 @@
 #include "SkillFiles/WriteAll.h"
 #include "XMLReader/XMLError.h"
 #include "skillcheck/Report.h"
+#include "skillcheck/SarifReport.h"
 #include "skillcheck/SkillCheck.h"
 #include "XMLReader/XMLReader.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -384,6 +387,45 @@ bool WriteFile(const char* FileName, std::string_view Bytes)
 
 } // namespace
 
+namespace {
+
+// The SARIF log of a check: JSON in valid UTF-8 whatever the bytes were (the
+// parse is strict), a result per diagnostic at its offset, a related location
+// per note that has a place, and regions that are one character or none.
+std::string CheckSarifLog(const TFileCheck& Check)
+{
+    TSarifLog Sarif(false);
+    Sarif.Add(Check);
+    nlohmann::json Log;
+    try {
+        Log = nlohmann::json::parse(Sarif.Text(0));
+    } catch (const nlohmann::json::exception& Error) {
+        return std::string("the SARIF log does not parse: ") + Error.what();
+    }
+    const nlohmann::json& Results = Log.at("runs").at(0).at("results");
+    if (Results.size() != Check.Diagnostics.size())
+        return "the SARIF log has " + std::to_string(Results.size()) + " results";
+    for (std::size_t Index = 0; Index < Results.size(); ++Index) {
+        const TDiagnostic& D = Check.Diagnostics[Index];
+        const nlohmann::json& Result = Results[Index];
+        const auto Places = std::count_if(D.Notes.begin(), D.Notes.end(),
+                                          [](const TDiagnosticNote& Note) { return Note.Offset != NoPlace; });
+        if (Result.at("ruleId") != D.Name ||
+            (Places == 0 ? Result.contains("relatedLocations")
+                         : Result.at("relatedLocations").size() != static_cast<std::size_t>(Places)))
+            return "the SARIF result of " + D.Name + " is not its diagnostic";
+        const nlohmann::json& Region = Result.at("locations").at(0).at("physicalLocation").at("region");
+        if (Region.at("byteOffset") != D.Offset || Region.at("startColumn") < 1 || Region.at("startLine") < 1 ||
+            Region.at("endLine") != Region.at("startLine") ||
+            Region.at("endColumn").get<std::int64_t>() - Region.at("startColumn").get<std::int64_t>() > 2 ||
+            Region.at("endColumn") < Region.at("startColumn"))
+            return "the SARIF region of " + D.Name + " at " + std::to_string(D.Offset) + " is " + Region.dump();
+    }
+    return {};
+}
+
+} // namespace
+
 std::string CheckSkillcheckInput(std::string_view Bytes)
 {
     const TFileCheck Check = CheckSkillsText(InputFileName, std::string(Bytes));
@@ -412,7 +454,7 @@ std::string CheckSkillcheckInput(std::string_view Bytes)
         return "the report shows " + std::to_string(Heads) + " of " + std::to_string(Lines) + " lines";
     if (SummaryText(Check, true).empty())
         return "no summary";
-    return {};
+    return CheckSarifLog(Check);
 }
 
 std::string CheckReaderInput(std::string_view Bytes)

@@ -52,7 +52,8 @@ std::string CheckReaderInput(std::string_view Bytes);
 
 // skillcheck on Bytes: every place inside the text, notes included; the
 // verdict, the counts and the summary agree with each other; the report shows
-// one line per diagnostic and note, and renders without fault.
+// one line per diagnostic and note, and renders without fault; the SARIF log is
+// valid JSON and UTF-8, with a result per diagnostic at its place.
 std::string CheckSkillcheckInput(std::string_view Bytes);
 
 // Runs the whole program in-process in the current directory with Bytes as
