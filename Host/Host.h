@@ -32,9 +32,6 @@ bool HostCallFails(THostCall Kind);
 void* HostAllocate(std::size_t Size);
 void* HostReallocate(void* Memory, std::size_t Size);
 void HostFree(void* Memory) noexcept;
-// Advice that Memory is about to be filled whole: huge pages where the system
-// offers them on request. Nothing changes where it is not followed.
-void HostAdviseHugePages(void* Memory, std::size_t Size) noexcept;
 
 // An open file or console.
 using THostFile = std::intptr_t;

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <string_view>
 #include <system_error>
@@ -24,21 +23,6 @@ int FileDescriptor(THostFile File)
 }
 
 } // namespace
-
-void HostAdviseHugePages(void* Memory, std::size_t Size) noexcept
-{
-#ifdef MADV_HUGEPAGE
-    // Only the whole huge pages inside the range.
-    constexpr std::uintptr_t HugePage = 2 << 20;
-    const auto Begin = (reinterpret_cast<std::uintptr_t>(Memory) + HugePage - 1) & ~(HugePage - 1);
-    const auto End = (reinterpret_cast<std::uintptr_t>(Memory) + Size) & ~(HugePage - 1);
-    if (End > Begin)
-        (void)::madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_HUGEPAGE);
-#else
-    (void)Memory;
-    (void)Size;
-#endif
-}
 
 int HostOpenRead(const std::string& FileName, THostFile& File)
 {

@@ -32,13 +32,6 @@ constexpr std::size_t MaxTransfer = 1u << 30;
 
 } // namespace
 
-void HostAdviseHugePages(void* Memory, std::size_t Size) noexcept
-{
-    // Large pages need a privilege an ordinary user lacks: no advice to give.
-    (void)Memory;
-    (void)Size;
-}
-
 int HostOpenRead(const std::string& FileName, THostFile& File)
 {
     if (HostCallFails(THostCall::Open))

@@ -48,8 +48,6 @@ std::string ReadToEnd(THostFile File, const std::string& FileName)
         if (FileSize > Text.max_size())
             throw std::bad_alloc();
         const auto Size = static_cast<std::size_t>(FileSize);
-        Text.reserve(Size); // not yet touched: the advice can still take effect
-        HostAdviseHugePages(Text.data(), Size);
         Text.resize(Size);
     }
     std::size_t Filled = 0;

@@ -108,11 +108,9 @@ void TXMLDocumentStore::AddBlock()
     // Each block four times the one before, up to 2 MiB: a document of a
     // thousand skills stays within a few hundred KiB.
     const std::size_t Size = Blocks == nullptr ? SegmentSize : std::min(BigBlockSize, 4 * Blocks->Size);
+    // No huge pages are asked for: on one kind of the project's machines they
+    // saved page faults, on another they cost more system time than they saved.
     void* Memory = ::operator new(Size, std::align_val_t(Size));
-    // One page fault per big block instead of 512 where the system offers huge
-    // pages on request.
-    if (Size == BigBlockSize)
-        HostAdviseHugePages(Memory, Size);
     Blocks = ::new (Memory) TSegment{this, Blocks, Size};
     Free = reinterpret_cast<char*>(Blocks + 1);
     SegmentEnd = static_cast<char*>(Memory) + SegmentSize;
