@@ -75,7 +75,7 @@ for run in $(seq "$RUNS"); do
                     /User time/ {user = $2} /System time/ {sys = $2}
                     /Elapsed \(wall clock\)/ {n = split($2, p, ":"); wall = 0; for (i = 1; i <= n; i++) wall = wall * 60 + p[i]}
                     /Maximum resident set size/ {rss = $2}
-                    END {printf "%s\t%s\t%.3f\t%.3f\t%d\t%s\n", doc, program, wall, user + sys, rss, same}
+                    END {printf "%s\t%s\t%.3f\t%.3f\t%d\t%s\t%.3f\t%.3f\n", doc, program, wall, user + sys, rss, same, user, sys}
                 ' "$work/time.txt" >>"$work/runs.tsv"
             done
         done

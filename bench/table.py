@@ -50,21 +50,28 @@ if os.path.exists(path):
         for label, r in extremes.items():
             print(f"  {label:<48}{spread(r, lambda v: f'{v:.0f}'):>20}")
 
-rows = defaultdict(lambda: {"wall": [], "cpu": [], "rss": [], "same": True})
+rows = defaultdict(lambda: {"wall": [], "cpu": [], "user": [], "sys": [], "rss": [], "same": True})
 order = []
 for line in open(os.path.join(work, "runs.tsv")):
-    doc, program, wall, cpu, rss, same = line.rstrip("\n").split("\t")
+    fields = line.rstrip("\n").split("\t")
+    doc, program, wall, cpu, rss, same = fields[:6]
+    # User and system time apart (older work directories have only their sum).
+    user, sys_time = fields[6:8] if len(fields) >= 8 else ("nan", "nan")
     key = (doc, program)
     if key not in rows:
         order.append(key)
     rows[key]["wall"].append(float(wall))
     rows[key]["cpu"].append(float(cpu))
+    rows[key]["user"].append(float(user))
+    rows[key]["sys"].append(float(sys_time))
     rows[key]["rss"].append(int(rss) / 1024)
     rows[key]["same"] &= same == "yes"
 
 runs = len(next(iter(rows.values()))["cpu"])
-print(f"\nEnd to end, /usr/bin/time -v, {runs} runs: median (min-max); ratios are mkskills/peer of the medians")
-print(f"{'document':<14}{'program':<10}{'wall s':>20}{'CPU s':>20}{'peak MiB':>22}{'CPU ratio':>11}{'RSS ratio':>11}  output")
+print(f"\nEnd to end, /usr/bin/time -v, {runs} runs: median (min-max); CPU is user + system;")
+print("ratios are mkskills/peer of the medians")
+print(f"{'document':<14}{'program':<10}{'wall s':>20}{'CPU s':>20}{'user s':>20}{'system s':>20}{'peak MiB':>22}"
+      f"{'CPU ratio':>11}{'user ratio':>11}{'RSS ratio':>11}  output")
 for doc, program in order:
     r = rows[doc, program]
     m = rows[doc, "mkskills"]
@@ -72,8 +79,12 @@ for doc, program in order:
     # /usr/bin/time counts CPU in hundredths: below that no ratio is shown
     own_cpu = statistics.median(m["cpu"])
     cpu_ratio = f"{own_cpu / peer_cpu:.2f}" if min(own_cpu, peer_cpu) >= 0.01 else "-"
+    own_user, peer_user = statistics.median(m["user"]), statistics.median(r["user"])
+    user_ratio = f"{own_user / peer_user:.2f}" if min(own_user, peer_user) >= 0.01 else "-"
     rss_ratio = statistics.median(m["rss"]) / statistics.median(r["rss"])
-    print(f"{doc:<14}{program:<10}{spread(r['wall'], lambda v: f'{v:.2f}'):>20}{spread(r['cpu'], lambda v: f'{v:.2f}'):>20}"
+    seconds = lambda v: f"{v:.2f}"
+    print(f"{doc:<14}{program:<10}{spread(r['wall'], seconds):>20}{spread(r['cpu'], seconds):>20}"
+          f"{spread(r['user'], seconds):>20}{spread(r['sys'], seconds):>20}"
           f"{spread(r['rss'], lambda v: f'{v:.0f}'):>22}"
-          + (f"{'':>11}{'':>11}" if program == "mkskills" else f"{cpu_ratio:>11}{rss_ratio:>11.2f}")
+          + (f"{'':>11}{'':>11}{'':>11}" if program == "mkskills" else f"{cpu_ratio:>11}{user_ratio:>11}{rss_ratio:>11.2f}")
           + ("  same" if r["same"] else "  DIFFERS"))
