@@ -23,12 +23,12 @@ class TStringCursor {
 public:
     using TState = TStringCursor;
 
-    TStringCursor(std::string_view Text, std::int64_t Position, unsigned char Current)
-        : Begin(Text.data()), End(Text.data() + Text.size()), Next(Begin + (Position - 1)), Current(Current)
+    // NextIndex: the 0-based index of the character NextChar reads next.
+    TStringCursor(std::string_view Text, std::int64_t NextIndex, unsigned char Current)
+        : Begin(Text.data()), End(Text.data() + Text.size()), Next(Begin + NextIndex), Current(Current)
     {
     }
-    // Where the reader stands, as TXMLStringReader keeps it.
-    std::int64_t Position() const { return Next - Begin + 1; }
+    std::int64_t NextIndex() const { return Next - Begin; }
 
     unsigned char Char() const { return Current; }
     bool AtEnd() const { return Next >= End; }
@@ -146,12 +146,12 @@ private:
 class TStringReaderCursor {
 public:
     explicit TStringReaderCursor(TXMLStringReader& Reader)
-        : Cursor(Reader.Text, Reader.Position, Reader.CurrentChar), Reader(Reader)
+        : Cursor(Reader.Text, Reader.Next, Reader.CurrentChar), Reader(Reader)
     {
     }
     ~TStringReaderCursor()
     {
-        Reader.Position = Cursor.Position();
+        Reader.Next = Cursor.NextIndex();
         Reader.CurrentChar = Cursor.Char();
     }
     TStringReaderCursor(const TStringReaderCursor&) = delete;

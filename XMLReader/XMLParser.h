@@ -18,7 +18,6 @@ namespace mkskills {
 // The text of an element whose content is being read: gathered here and stored
 // once, when the content ends.
 struct TXMLReader::TOpenContent {
-    const TXMLNode* Element;
     TXMLTextCollector Text;
 
     // White space that comes before anything else is left out: the element's
@@ -50,7 +49,27 @@ public:
 
     TXMLParser(TXMLReader& Reader, TCursor& Cursor) : R(Reader), C(Cursor) {}
 
-    // Scanning primitives.
+    // Document structure and elements.
+
+    TXMLNodePtr ParseDocument()
+    {
+        Advance(); // the first character becomes current; an empty text fails here
+        // The document's nodes go to a store of its own, which the document node
+        // takes over once the parse has succeeded.
+        auto DocumentStore = std::make_unique<TXMLDocumentStore>(R.SharedText());
+        const TScopedValue<TXMLDocumentStore*> Current(R.CurrentStore, DocumentStore.get());
+        TXMLNodePtr Document = NewNode(ntDocument);
+        ParseProlog(*Document);
+        if (!ParseElement(*Document))
+            RaiseError(TXMLErrorKind::MissingElement);
+        while (ParseMisc(*Document)) {
+        }
+        DocumentStore->SetRoot(Document.get());
+        DocumentStore.release();
+        return Document; // whatever follows the last Misc item is not examined
+    }
+
+    // Scanning primitives; the source's own hooks use these two as well.
 
     void Advance()
     {
@@ -70,6 +89,7 @@ public:
         throw Error;
     }
 
+private:
     // Consumes Literal when the text continues with it. The match is reported
     // early once the text's last character has become current: the rest of
     // the literal is then not compared.
@@ -134,26 +154,6 @@ public:
                 break;
         }
         return Collected;
-    }
-
-    // Document structure and elements.
-
-    TXMLNodePtr ParseDocument()
-    {
-        Advance(); // the first character becomes current; an empty text fails here
-        // The document's nodes go to a store of its own, which the document node
-        // takes over once the parse has succeeded.
-        auto DocumentStore = std::make_unique<TXMLDocumentStore>(R.SharedText());
-        const TScopedValue<TXMLDocumentStore*> Current(R.CurrentStore, DocumentStore.get());
-        TXMLNodePtr Document = NewNode(ntDocument);
-        ParseProlog(*Document);
-        if (!ParseElement(*Document))
-            RaiseError(TXMLErrorKind::MissingElement);
-        while (ParseMisc(*Document)) {
-        }
-        DocumentStore->SetRoot(Document.get());
-        DocumentStore.release();
-        return Document; // whatever follows the last Misc item is not examined
     }
 
     bool ParseProlog(TXMLNode& Document)
@@ -296,7 +296,7 @@ public:
     // elements) it is a view of the input and nothing is copied.
     void ParseContent(TXMLNode& Element)
     {
-        TXMLReader::TOpenContent Content{&Element, {}};
+        TXMLReader::TOpenContent Content;
         Content.Text.AppendShared(Element.Value.data(), Element.Value.size());
         {
             const TScopedValue<TXMLReader::TOpenContent*> Open(R.OpenContent, &Content);
@@ -314,7 +314,7 @@ public:
         Element.Value = Content.Text.Keep(Store());
     }
 
-    bool ParseCharData(TXMLNode& Element)
+    bool ParseCharData(TXMLNode& /*Element: its content is being read*/)
     {
         TXMLTextCollector Run;
         TakeRun(XMLChars::CharData, Run, TRunStep::NextChar);
@@ -322,7 +322,7 @@ public:
             RaiseError(TXMLErrorKind::CDATAEndInText);
         if (Run.empty())
             return false;
-        AppendText(Element, Run);
+        AppendText(Run);
         return true;
     }
 
@@ -411,7 +411,7 @@ public:
 
     // The section's text joins the element's Value verbatim. Its characters are
     // consumed with Advance, so at least one character must follow the "]]>".
-    bool ParseCDATA(TXMLNode& Node)
+    bool ParseCDATA(TXMLNode& /*Node: its content is being read*/)
     {
         const std::int64_t Start = StartOffset();
         if (!MatchText("<![CDATA["))
@@ -425,7 +425,7 @@ public:
             Advance();
         } while (!Collected.View().ends_with("]]>"));
         Collected.DropLast(3);
-        AppendText(Node, Collected);
+        AppendText(Collected);
         return true;
     }
 
@@ -454,8 +454,9 @@ public:
         return Result;
     }
 
-private:
-    TXMLDocumentStore& Store() { return R.Store(); }
+    // Helpers.
+
+    TXMLDocumentStore& Store() { return *R.CurrentStore; }
 
     TXMLNodePtr NewNode(TXMLNodeType Type)
     {
@@ -464,19 +465,9 @@ private:
         return Node;
     }
 
-    // Appends Piece to Node's text: to the text being gathered when Node's
-    // content is being read, otherwise straight to its Value.
-    void AppendText(TXMLNode& Node, const TXMLTextCollector& Piece)
-    {
-        if (R.OpenContent != nullptr && R.OpenContent->Element == &Node) {
-            R.OpenContent->Add(Piece);
-            return;
-        }
-        TXMLTextCollector Joined;
-        Joined.AppendShared(Node.Value.data(), Node.Value.size());
-        Joined.Append(Piece);
-        Node.Value = Joined.Keep(Store());
-    }
+    // Appends Piece to the text of the element whose content is being read:
+    // character data and CDATA sections occur only there.
+    void AppendText(const TXMLTextCollector& Piece) { R.OpenContent->Add(Piece); }
 
     // Where a construct that begins with "<" would begin: asked before its
     // literal is matched, since a literal at the text's end matches early.

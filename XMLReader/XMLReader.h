@@ -1,6 +1,6 @@
 // The XML reader: an abstract character source with one character of lookahead
-// and saved states, the scanning primitives built on it, and one recursive-descent
-// production per grammar rule. Every error stops the parse with an Exception.
+// and saved states, and its one entry point, ParseDocument, which runs the
+// grammar (XMLParser.h) over it. Every error stops the parse with an Exception.
 #pragma once
 
 #include "Strlib/Strlib.h"
@@ -97,55 +97,26 @@ public:
     // When set, accepted oddities are appended here as they are read.
     std::vector<TXMLNotice>* Notices = nullptr;
 
-    // Scanning primitives.
-    void Advance();
-    // Stops the parse with an error of Kind, placed where the reader stands
-    // (or at At), with the construct open there.
-    [[noreturn]] void RaiseError(TXMLErrorKind Kind, std::string_view Name = {}, std::string_view Other = {},
-                                 std::int64_t At = -1);
-    bool MatchText(std::string_view Literal);
-    bool SkipWhitespace();
-    bool ReadName(TXMLText& Name);
-
-    // The entry point: the document node, which the caller owns with its whole tree.
+    // The one entry point: reads the whole document from the source's current
+    // place and gives the document node, which the caller owns with its tree.
+    // The grammar's productions are the parser's own (XMLParser.h).
     TXMLNodePtr ParseDocument();
-
-    // Document structure and elements.
-    bool ParseProlog(TXMLNode& Document);
-    bool ParseMisc(TXMLNode& Node);
-    bool ParseElement(TXMLNode& Parent);
-    bool ParseAttribute(TXMLNode& Element);
-    bool ParseEq();
-    bool ParseAttValue(TXMLTextCollector& Value);
-    void ParseContent(TXMLNode& Element);
-    bool ParseCharData(TXMLNode& Element);
-    bool ParseETag(TXMLNode& Element);
-
-    // Declaration, document type, comments and processing instructions.
-    void ParseXMLDecl(TXMLNode& Document);
-    void ParseDocTypeDecl();
-    bool ParseComment();
-    bool ParsePI(TXMLNode& Node);
-
-    // CDATA sections and references.
-    bool ParseCDATA(TXMLNode& Node);
-    char ParseReference();
 
 protected:
     // What the texts taken from this source point into: the document keeps it.
     virtual std::shared_ptr<const void> SharedText() { return nullptr; }
+
+    // The hooks' own ways to stop: Advance refuses to consume the text's last
+    // character; RaiseError stops with Kind where the reader stands.
+    void Advance();
+    [[noreturn]] void RaiseError(TXMLErrorKind Kind);
 
 private:
     template <typename TCursor>
     friend class TXMLParser;
     struct TOpenContent;
 
-    // Where the nodes and texts being made go: the store of the document being
-    // parsed, or one of the reader's own when a production is called by itself.
-    TXMLDocumentStore& Store();
-
-    TXMLDocumentStore* CurrentStore = nullptr;
-    std::unique_ptr<TXMLDocumentStore> OwnStore;
+    TXMLDocumentStore* CurrentStore = nullptr; // the store of the document being parsed
     TOpenContent* OpenContent = nullptr; // the innermost element whose content is being read
     int ElementDepth = 0; // elements open around the current position
     TXMLPlace OpenConstruct; // a reference, comment, CDATA section or PI being read
@@ -168,7 +139,7 @@ private:
 
 class TXMLStringReaderState : public TXMLReaderState {
 public:
-    std::int64_t Position = 1;
+    std::int64_t Next = 0;
     unsigned char CurrentChar = 0;
 };
 
@@ -186,7 +157,8 @@ private:
 
 public:
     const std::string_view Text;
-    std::int64_t Position = 1; // 1-based index of the character NextChar reads next
+    // How many characters NextChar has read: the 0-based index of the next one.
+    std::int64_t NextIndex() const { return Next; }
 
     bool AtEnd() override;
     void FreeState(TXMLReaderState* State) override;
@@ -203,6 +175,10 @@ public:
 
 protected:
     std::shared_ptr<const void> SharedText() override { return Shared; }
+
+private:
+    friend class TStringReaderCursor;
+    std::int64_t Next = 0; // the 0-based index of the character NextChar reads next
 };
 
 } // namespace mkskills

@@ -62,13 +62,4 @@ void TXMLReader::TakeCurrentChar(TXMLTextCollector& Out)
     Out.Append(static_cast<char>(CurrentChar));
 }
 
-TXMLDocumentStore& TXMLReader::Store()
-{
-    if (CurrentStore == nullptr) {
-        OwnStore = std::make_unique<TXMLDocumentStore>(SharedText());
-        CurrentStore = OwnStore.get();
-    }
-    return *CurrentStore;
-}
-
 } // namespace mkskills

@@ -8,17 +8,17 @@ namespace mkskills {
 
 std::int64_t TXMLStringReader::SourceOffset()
 {
-    return TStringCursor(Text, Position, CurrentChar).Offset();
+    return TStringCursor(Text, Next, CurrentChar).Offset();
 }
 
 std::int64_t TXMLStringReader::OffsetOf(const char* Pointer) const
 {
-    return TStringCursor(Text, Position, CurrentChar).OffsetOf(Pointer);
+    return TStringCursor(Text, Next, CurrentChar).OffsetOf(Pointer);
 }
 
 bool TXMLStringReader::AtEnd()
 {
-    return static_cast<std::int64_t>(Text.size()) < Position;
+    return static_cast<std::int64_t>(Text.size()) <= Next;
 }
 
 void TXMLStringReader::NextChar()
@@ -39,14 +39,14 @@ void TXMLStringReader::RestoreState(TXMLReaderState* State)
                             : dynamic_cast<const TXMLStringReaderState*>(State);
     if (Saved == nullptr)
         throw EXMLError(TXMLErrorKind::InvalidReaderState);
-    Position = Saved->Position;
+    Next = Saved->Next;
     CurrentChar = Saved->CurrentChar;
 }
 
 TXMLReaderState* TXMLStringReader::SaveState()
 {
     auto* State = new TXMLStringReaderState;
-    State->Position = Position;
+    State->Next = Next;
     State->CurrentChar = CurrentChar;
     return State;
 }

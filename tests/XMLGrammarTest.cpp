@@ -109,30 +109,26 @@ TEST(XMLGrammar, DocumentsAndTheirErrors)
     });
 }
 
-TEST(XMLGrammar, DirectCallsLeaveTheirAlternativesUntouched)
+TEST(XMLGrammar, RefusedAlternativesAreGivenBack)
 {
-    // ParseElement gives back a "<" that no name follows, for the other productions.
-    for (const std::string& Text : {"</a>"s, "<!x>"s, "<?p?>"s, "<1>"s, "< a>"s}) {
-        TStartedReader Reader(Text);
-        TXMLNode Parent;
-        EXPECT_FALSE(Reader.ParseElement(Parent)) << Text;
-        EXPECT_EQ(Reader.CurrentChar, '<') << Text;
-        EXPECT_EQ(Reader.Position, 2) << Text;
-        EXPECT_EQ(Parent.ChildCount(), 0) << Text;
-    }
+    // A "<" that no name follows is given back whole, for the end tag or the
+    // other productions of the content.
+    CheckDocuments({
+        {"<r></a>", "! End tag name \"a\" does not match start tag name \"r\""},
+        {"<r><!x></r>", "! No ending tag for r"},
+        {"<r><1></r>", "! No ending tag for r"},
+        {"<r>< a></r>", "! No ending tag for r"},
+        {"<r><?p?></r>", "r{?p=\"\"}"},
+    });
+    for (const std::string& Text : {"</a>"s, "<!x>"s, "<1>"s, "< a>"s})
+        EXPECT_EQ(ReadToStop(Text), (TReadStop{"! Missing element", '<', false, 1, 0})) << Text;
 
-    // ParseEq consumes the character in the place of "=" whatever it is.
-    TStartedReader Eq(" x 'v'");
-    EXPECT_FALSE(Eq.ParseEq());
-    EXPECT_EQ(Eq.CurrentChar, '\'');
+    // The character in the place of "=" is consumed whatever it is: the error
+    // is placed after it and the white space that follows.
+    EXPECT_EQ(ReadToStop("<a x 'v'/>"), (TReadStop{"! Equals sign missing in attribute", 'v', false, 7, 6}));
 
-    // ParseAttValue appends to what the variable holds already.
-    TStartedReader Value("'b'>");
-    TXMLTextCollector Text;
-    Text.Append('a');
-    EXPECT_TRUE(Value.ParseAttValue(Text));
-    EXPECT_EQ(Text.View(), "ab");
-    EXPECT_EQ(Value.CurrentChar, '>');
+    // An attribute value is put together from its runs and references.
+    CheckDocuments({{"<a x='a&amp;b&#67;d'/>", "a{@x=\"a&bCd\"}"}});
 }
 
 namespace {
@@ -194,15 +190,6 @@ TEST(XMLGrammar, ErrorsInsideNestedElementsFreeTheHalfBuiltTree)
         {"<a><b><c/></b><d><!-- x ---></d></a>", "! Comments cannot end in \"--->\""},
         {"<a x='1'>" + Nested(MaxElementDepth, ""), "! Elements nested too deeply"},
     });
-
-    // The failing element is taken out of its parent; earlier children stay.
-    TStartedReader Reader("<a x='1'><b/><c y='2'>oops</a>");
-    TXMLNode Parent;
-    Parent.AddChild(std::make_unique<TXMLNode>());
-    EXPECT_EQ(ErrorOf([&] { Reader.ParseElement(Parent); }),
-              "End tag name \"a\" does not match start tag name \"c\"");
-    EXPECT_EQ(Parent.ChildCount(), 1);
-    EXPECT_EQ(Parent.GetChild(0).Name, "");
 }
 
 } // namespace mkskills

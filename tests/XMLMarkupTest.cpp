@@ -107,7 +107,8 @@ TEST(XMLMarkup, Errors)
 namespace {
 
 struct TScanCase {
-    std::string Text;
+    std::string Text; // read after a root element "<a/>"
+    std::string Tree;
     int After;  // the current character afterwards
     bool AtEnd; // whether it is the text's last character (or the text is used up)
 };
@@ -117,74 +118,45 @@ struct TScanCase {
 // Where a comment or instruction leaves the reader decides what the caller sees next.
 TEST(XMLMarkup, TerminatorScanEndsOnTheRightCharacter)
 {
-    const TScanCase Comments[] = {
-        {"<!-- x -->y", 'y', true},
-        {"<!-- x -->yz", 'y', false},
-        {"<!-- x -->", '>', true}, // a terminator at the last character stays current
-        {"<!-- x", 'x', true},     // so does the last character of an unclosed comment
-        {"<!---->", '>', true},
-        {"<!--", '-', true},
-        {"<!-", '-', true},
-        {"<!", '!', true},
+    const TScanCase Cases[] = {
+        {"<!-- x -->y", "a", 'y', true},
+        {"<!-- x -->yz", "a", 'y', false},
+        {"<!-- x -->", "a", '>', true}, // a terminator at the last character stays current
+        {"<!-- x", "a", 'x', true},     // so does the last character of an unclosed comment
+        {"<!---->", "a", '>', true},
+        {"<!--", "a", '-', true},
+        {"<!-", "a", '-', true},
+        {"<!", "a", '!', true},
+        {"<?t d?>y", "a ?t=\"d\"", 'y', true},
+        {"<?t d?>", "a ?t=\"d\"", '>', true},
+        {"<?t?>", "a ?t=\"\"", '>', true},
+        {"<?t  ?>", "a ?t=\"\"", '>', true},
     };
-    for (const TScanCase& Case : Comments) {
-        TStartedReader Reader(Case.Text);
-        EXPECT_TRUE(Reader.ParseComment()) << Case.Text;
-        EXPECT_EQ(Reader.CurrentChar, Case.After) << Case.Text;
-        EXPECT_EQ(Reader.AtEnd(), Case.AtEnd) << Case.Text;
+    for (const TScanCase& Case : Cases) {
+        const TReadStop Stop = ReadToStop("<a/>" + Case.Text);
+        EXPECT_EQ(Stop.Outcome, Case.Tree) << Case.Text;
+        EXPECT_EQ(Stop.Char, Case.After) << Case.Text;
+        EXPECT_EQ(Stop.AtEnd, Case.AtEnd) << Case.Text;
     }
 
-    const TScanCase Instructions[] = {
-        {"<?t d?>y", 'y', true},
-        {"<?t d?>", '>', true},
-        {"<?t?>", '>', true},
-        {"<?t  ?>", '>', true},
-    };
-    for (const TScanCase& Case : Instructions) {
-        TStartedReader Reader(Case.Text);
-        TXMLNode Parent;
-        EXPECT_TRUE(Reader.ParsePI(Parent)) << Case.Text;
-        EXPECT_EQ(Reader.CurrentChar, Case.After) << Case.Text;
-        EXPECT_EQ(Reader.AtEnd(), Case.AtEnd) << Case.Text;
-        EXPECT_EQ(Parent.ChildCount(), 1) << Case.Text;
-    }
-
-    // No opening literal: nothing is consumed.
-    for (const std::string& Text : {"<!-x-->"s, "<?x?>"s, "<a>"s, "x"s}) {
-        TStartedReader Reader(Text);
-        EXPECT_FALSE(Reader.ParseComment()) << Text;
-        EXPECT_EQ(Reader.Position, 2) << Text;
-    }
-    for (const std::string& Text : {"<!-- -->"s, "<a?>"s, "?>"s}) {
-        TStartedReader Reader(Text);
-        TXMLNode Parent;
-        EXPECT_FALSE(Reader.ParsePI(Parent)) << Text;
-        EXPECT_EQ(Reader.Position, 2) << Text;
-    }
+    // No opening literal: nothing is consumed, and the reader stops on the "<".
+    for (const std::string& Text : {"<!-x-->"s, "<a>"s, "<!- -->"s, "<a?>"s})
+        EXPECT_EQ(ReadToStop("<a/>" + Text), (TReadStop{"a", '<', false, 5, -1})) << Text;
 }
 
-// A failing declaration or instruction frees its node and adds nothing to the parent.
-TEST(XMLMarkup, FailuresAddNothingToTheParent)
+// A failing declaration or instruction refuses the document (the sanitizer run
+// checks that its half-built node is freed).
+TEST(XMLMarkup, FailuresRefuseTheDocument)
 {
-    const std::string Declarations[] = {
-        "<?xml a='1' b='2' c",
-        "<?xml a='1' b='2'>",
-        "<?xml a='1' b='&x;'?>",
-    };
-    for (const std::string& Text : Declarations) {
-        TStartedReader Reader(Text);
-        TXMLNode Document;
-        EXPECT_NE(ErrorOf([&] { Reader.ParseXMLDecl(Document); }), "(no error)") << Text;
-        EXPECT_EQ(Document.ChildCount(), 0) << Text;
-    }
-
-    const std::string Instructions[] = {"<?t data", "<?t", "<?xml ?>", "<?1?>"};
-    for (const std::string& Text : Instructions) {
-        TStartedReader Reader(Text);
-        TXMLNode Parent;
-        EXPECT_NE(ErrorOf([&] { Reader.ParsePI(Parent); }), "(no error)") << Text;
-        EXPECT_EQ(Parent.ChildCount(), 0) << Text;
-    }
+    CheckDocuments({
+        {"<?xml a='1' b='2' c", "! Unexpected end of data"},
+        {"<?xml a='1' b='2'>", "! XML declaration not terminated with \"?>\""},
+        {"<?xml a='1' b='&x;'?>", "! Unrecognized reference"},
+        {"<a><?t data</a>", "! Unterminated processing instruction"},
+        {"<a><?t", "! Unexpected end of data"},
+        {"<a><?xml ?></a>", "! Processing instruction cannot have the reserved name \"xml\""},
+        {"<a><?1?></a>", "! Processing instruction does not contain valid name"},
+    });
 }
 
 } // namespace mkskills

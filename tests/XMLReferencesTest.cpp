@@ -89,13 +89,17 @@ const TBadReferenceCase BadReferences[] = {
 
 } // namespace
 
+// Each reference is read inside an attribute value, followed by one more character.
 TEST(XMLReferences, EveryFormGivesItsCharacter)
 {
     for (const TReferenceCase& Case : References) {
         SCOPED_TRACE("reference: " + EscapedText(Case.Reference));
-        TStartedReader Reader(Case.Reference + "x");
-        EXPECT_EQ(static_cast<unsigned char>(Reader.ParseReference()), Case.Code);
-        EXPECT_EQ(Reader.CurrentChar, 'x'); // the character after the ";"
+        TXMLStringReader Reader("<a x='" + Case.Reference + "x'/>");
+        const TXMLNodePtr Document = Reader.ParseDocument();
+        const TXMLText& Value = Document->GetChild(0).GetChild(0).Value;
+        ASSERT_EQ(Value.size(), 2u);
+        EXPECT_EQ(static_cast<unsigned char>(Value.data()[0]), Case.Code);
+        EXPECT_EQ(Value.data()[1], 'x'); // the character after the ";"
     }
 }
 
@@ -103,13 +107,12 @@ TEST(XMLReferences, RefusedForms)
 {
     for (const TBadReferenceCase& Case : BadReferences) {
         SCOPED_TRACE("reference: " + EscapedText(Case.Reference));
-        TStartedReader Reader(Case.Reference + "x");
-        EXPECT_EQ(ErrorOf([&] { Reader.ParseReference(); }), Case.Message);
+        EXPECT_EQ(ParseOutcome("<a x='" + Case.Reference + "x'/>"), "! " + Case.Message);
     }
     // The ";" must be followed by a character, and must come at all.
     for (const char* Text : {"&", "&amp", "&amp;", "&#65;"}) {
-        TStartedReader Reader(Text);
-        EXPECT_EQ(ErrorOf([&] { Reader.ParseReference(); }), "Unexpected end of data") << Text;
+        EXPECT_EQ(ParseOutcome("<a x='" + std::string(Text)), "! Unexpected end of data") << Text;
+        EXPECT_EQ(ParseOutcome("<a>" + std::string(Text)), "! Unexpected end of data") << Text;
     }
 }
 
@@ -183,13 +186,6 @@ TEST(XMLCDATA, Errors)
         {"<a><![cdata[x]]></a>", "! No ending tag for a"},
         {"<![CDATA[x]]><a/>", "! Missing element"}, // only inside an element
     });
-
-    // Nothing is appended unless the whole section was read.
-    TStartedReader Reader("<![CDATA[abc]]>");
-    TXMLNode Element;
-    Element.Value = "v";
-    EXPECT_EQ(ErrorOf([&] { Reader.ParseCDATA(Element); }), "Unexpected end of data");
-    EXPECT_EQ(Element.Value, "v");
 }
 
 } // namespace mkskills

@@ -12,9 +12,10 @@ using namespace std::string_literals;
 
 namespace {
 
-// Where a reader stands: its Position, CurrentChar and AtEnd, as one comparable value.
+// Where a reader stands: how many characters it has read, CurrentChar and AtEnd,
+// as one comparable value.
 struct TReaderSpot {
-    std::int64_t Position;
+    std::int64_t NextIndex;
     int Char;
     bool AtEnd;
     bool operator==(const TReaderSpot&) const = default;
@@ -22,16 +23,16 @@ struct TReaderSpot {
 
 std::ostream& operator<<(std::ostream& Out, const TReaderSpot& Spot)
 {
-    return Out << "{Position " << Spot.Position << ", Char " << Spot.Char << ", AtEnd "
+    return Out << "{Next " << Spot.NextIndex << ", Char " << Spot.Char << ", AtEnd "
                << Spot.AtEnd << "}";
 }
 
 TReaderSpot SpotOf(TXMLStringReader& Reader)
 {
-    return {Reader.Position, Reader.CurrentChar, Reader.AtEnd()};
+    return {Reader.NextIndex(), Reader.CurrentChar, Reader.AtEnd()};
 }
 
-// A reader over Text with the character at the 1-based Index current.
+// A reader over Text that has read Index characters: the Index-th (from 1) is current.
 TXMLStringReader ReaderOn(std::string Text, int Index)
 {
     TXMLStringReader Reader(std::move(Text));
@@ -45,38 +46,39 @@ TXMLStringReader ReaderOn(std::string Text, int Index)
 TEST(XMLStringReader, StatesFromFreshToUsedUp)
 {
     TXMLStringReader Empty("");
-    EXPECT_EQ(SpotOf(Empty), (TReaderSpot{1, 0, true}));
+    EXPECT_EQ(SpotOf(Empty), (TReaderSpot{0, 0, true}));
     Empty.NextChar();
-    EXPECT_EQ(SpotOf(Empty), (TReaderSpot{1, 0, true}));
+    EXPECT_EQ(SpotOf(Empty), (TReaderSpot{0, 0, true}));
 
     // A NUL inside the text is current like any character; AtEnd tells it from the end.
     TXMLStringReader Reader("a\0"s);
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{1, 0, false}));
+    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{0, 0, false}));
     Reader.NextChar();
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{2, 'a', false}));
+    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{1, 'a', false}));
     Reader.NextChar();
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{3, 0, true}));
+    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{2, 0, true}));
     Reader.NextChar();
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{3, 0, true}));
+    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{2, 0, true}));
     Reader.NextChar();
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{3, 0, true}));
+    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{2, 0, true}));
 }
 
-TEST(XMLStringReader, AdvanceRefusesToConsumeTheLastCharacter)
+// Advance never consumes the text's last character: the error leaves it current.
+TEST(XMLReader, AdvanceRefusesToConsumeTheLastCharacter)
 {
-    TXMLStringReader Empty("");
-    EXPECT_EQ(ErrorOf([&] { Empty.Advance(); }), "Unexpected end of data");
-    EXPECT_EQ(SpotOf(Empty), (TReaderSpot{1, 0, true}));
-
-    TXMLStringReader Reader("ab");
-    Reader.Advance();
-    Reader.Advance();
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{3, 'b', true}));
-    EXPECT_EQ(ErrorOf([&] { Reader.Advance(); }), "Unexpected end of data");
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{3, 'b', true}));
-    Reader.NextChar(); // only NextChar moves past the last character
-    EXPECT_EQ(ErrorOf([&] { Reader.Advance(); }), "Unexpected end of data");
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{3, 0, true}));
+    const struct {
+        std::string Text;
+        TReadStop Stop;
+    } Cases[] = {
+        {"", {"! Unexpected end of data", 0, true, 0, 0}},
+        {"<a", {"! Unexpected end of data", 'a', true, 2, 1}},
+        {"<a>", {"! Unexpected end of data", '>', true, 3, 2}},
+        {"<a x='1'", {"! Unexpected end of data", '\'', true, 8, 7}},
+        // Only NextChar moves past the last character: an empty-element tag may end the text.
+        {"<a/>", {"a", 0, true, 4, -1}},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(ReadToStop(Case.Text), Case.Stop) << EscapedText(Case.Text);
 }
 
 TEST(XMLStringReader, SaveAndRestoreState)
@@ -88,17 +90,17 @@ TEST(XMLStringReader, SaveAndRestoreState)
     Reader.NextChar();
     Reader.NextChar();
     Reader.RestoreState(State);
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{2, 'a', false}));
+    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{1, 'a', false}));
     Reader.NextChar();
     Reader.RestoreState(State); // a state stays valid after a restore
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{2, 'a', false}));
+    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{1, 'a', false}));
     Reader.FreeState(State);
 
     struct TForeignState : TXMLReaderState {};
     TForeignState Foreign;
     Reader.NextChar();
     EXPECT_NE(ErrorOf([&] { Reader.RestoreState(&Foreign); }), "(no error)");
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{3, 'b', false}));
+    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{2, 'b', false}));
 }
 
 // Every message is made from its kind in one place; the report shows it as it is.
@@ -156,7 +158,7 @@ namespace {
 
 struct TMatchCase {
     std::string Text;
-    int Start; // 1-based index of the current character at the call
+    int Start; // how many characters are read at the call (the current one is the last)
     std::string Literal;
     bool Matched;
     TReaderSpot After;
@@ -164,100 +166,80 @@ struct TMatchCase {
 
 } // namespace
 
-TEST(XMLReader, MatchText)
+// The source's literal comparison, as the grammar asks it for "</", "<!--" and
+// the like: a match is reported early once the text's last character has become
+// current, and a mismatch gives everything back.
+TEST(XMLStringReader, MatchLiteral)
 {
     const TMatchCase Cases[] = {
-        {"</a>", 1, "</", true, {4, 'a', false}},
-        {"<a>", 1, "</", false, {2, '<', false}},   // restored after a mismatch
-        {"ab<!-xy", 3, "<!--", false, {4, '<', false}},
-        {"<x", 1, "</", true, {3, 'x', true}},      // stops once the last character is current
-        {"<!-x", 1, "<!--", true, {5, 'x', true}},
-        {"abc", 1, "abd", true, {4, 'c', true}},
-        {"abcd", 1, "abd", false, {2, 'a', false}},
-        {"<", 1, "<!--", true, {2, 0, true}},        // the last character current at the call
-        {"<", 1, "?", false, {2, '<', true}},
-        {"ab", 1, "a", true, {3, 'b', true}},
-        {"abc", 1, "abc", true, {4, 'c', true}},
-        {"abcd", 1, "abc", true, {5, 'd', true}},
-        {"abc", 1, "", false, {2, 'a', false}},      // the empty literal never matches
-        {"a", 2, "a", false, {2, 0, true}},          // used up
-        {"a\0"s, 2, "\0"s, true, {3, 0, true}},
+        {"</a>", 1, "</", true, {3, 'a', false}},
+        {"<a>", 1, "</", false, {1, '<', false}},   // restored after a mismatch
+        {"ab<!-xy", 3, "<!--", false, {3, '<', false}},
+        {"<x", 1, "</", true, {2, 'x', true}},      // stops once the last character is current
+        {"<!-x", 1, "<!--", true, {4, 'x', true}},
+        {"abc", 1, "abd", true, {3, 'c', true}},
+        {"abcd", 1, "abd", false, {1, 'a', false}},
+        {"<", 1, "<!--", true, {1, 0, true}},        // the last character current at the call
+        {"<", 1, "?", false, {1, '<', true}},
+        {"ab", 1, "a", true, {2, 'b', true}},
+        {"abc", 1, "abc", true, {3, 'c', true}},
+        {"abcd", 1, "abc", true, {4, 'd', true}},
+        {"a", 2, "a", false, {1, 0, true}},          // used up
+        {"a\0"s, 2, "\0"s, true, {2, 0, true}},
     };
     for (const TMatchCase& Case : Cases) {
         SCOPED_TRACE("text: " + EscapedText(Case.Text) + ", start " + std::to_string(Case.Start) +
                      ", literal: " + EscapedText(Case.Literal));
         TXMLStringReader Reader = ReaderOn(Case.Text, Case.Start);
-        EXPECT_EQ(Reader.MatchText(Case.Literal), Case.Matched);
+        EXPECT_EQ(Reader.MatchLiteral(Case.Literal), Case.Matched);
         EXPECT_EQ(SpotOf(Reader), Case.After);
     }
 }
 
-TEST(XMLReader, SkipWhitespace)
+// White space is the four characters of WhitespaceChars and nothing else.
+TEST(XMLReader, WhitespaceBetweenTheParts)
 {
-    TXMLStringReader Reader = ReaderOn(" \t\r\nx ", 1);
-    EXPECT_TRUE(Reader.SkipWhitespace());
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{6, 'x', false}));
-    EXPECT_FALSE(Reader.SkipWhitespace());
-    Reader.NextChar();
-    // The last character stops the loop once it is current, whitespace or not:
-    // the next call consumes it, and only the one after that finds nothing.
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{7, ' ', true}));
-    EXPECT_TRUE(Reader.SkipWhitespace());
-    EXPECT_EQ(SpotOf(Reader), (TReaderSpot{7, 0, true}));
-    EXPECT_FALSE(Reader.SkipWhitespace());
-
-    TXMLStringReader Two = ReaderOn("  ", 1);
-    EXPECT_TRUE(Two.SkipWhitespace());
-    EXPECT_EQ(SpotOf(Two), (TReaderSpot{3, ' ', true}));
-    EXPECT_TRUE(Two.SkipWhitespace());
-    EXPECT_EQ(SpotOf(Two), (TReaderSpot{3, 0, true}));
-    EXPECT_FALSE(Two.SkipWhitespace());
-
-    for (const std::string& Other : {"\v"s, "\f"s, "\xA0"s, "\x85"s, "\0 "s}) {
-        TXMLStringReader NotBlank = ReaderOn(Other + " ", 1);
-        EXPECT_FALSE(NotBlank.SkipWhitespace()) << EscapedText(Other);
-        EXPECT_EQ(NotBlank.Position, 2);
+    CheckDocuments({
+        {" \t\r\n<a \t\r\nx \t\r\n= \t\r\n'1' \t\r\n/> \t\r\n", "a{@x=\"1\"}"},
+        {"<a/> \t\r\n", "a"},
+        {"<a/>  ", "a"},
+    });
+    for (const std::string& Other : {"\v"s, "\f"s, "\xA0"s, "\x85"s, "\0"s}) {
+        SCOPED_TRACE(EscapedText(Other));
+        EXPECT_EQ(ParseOutcome(Other + "<a/>"), "! Missing element");
+        EXPECT_EQ(ParseOutcome("<a" + Other + "x='1'/>"), "! Tag not terminated properly");
+        // After the root nothing is examined: the reader stops on the first other character.
+        EXPECT_EQ(ReadToStop("<a/> " + Other + " "), (TReadStop{"a", static_cast<unsigned char>(Other[0]), false, 6, -1}));
     }
+    // Trailing white space is read to the end.
+    EXPECT_EQ(ReadToStop("<a/> \t\r\n"), (TReadStop{"a", 0, true, 8, -1}));
 }
 
-TEST(XMLReader, ReadName)
+TEST(XMLReader, Names)
 {
-    const struct {
-        std::string Text;
-        std::string Name;
-        int After;
-    } Names[] = {
-        {"abc>", "abc", '>'},
-        {":a_b.c-d9\xB7/"s, ":a_b.c-d9\xB7"s, '/'},
-        {"_x=", "_x", '='},
-        {"a\xE9", "a", 0xE9},
-        {"a\0"s, "a", 0},
-        {"Ab cd", "Ab", ' '},
-    };
-    for (const auto& Case : Names) {
-        SCOPED_TRACE("text: " + EscapedText(Case.Text));
-        TXMLStringReader Reader = ReaderOn(Case.Text, 1);
-        TXMLText Name = "old";
-        EXPECT_TRUE(Reader.ReadName(Name));
-        EXPECT_EQ(Name, Case.Name);
-        EXPECT_EQ(Reader.CurrentChar, Case.After);
-    }
+    CheckDocuments({
+        {"<abc/>", "abc"},
+        {"<:a_b.c-d9\xB7/>"s, ":a_b.c-d9\\xB7"},
+        {"<_x y='1'/>", "_x{@y=\"1\"}"},
+        {"<Ab cd='1'/>", "Ab{@cd=\"1\"}"},
+        // A name stops at the first character outside NameChars.
+        {"<a\xE9/>", "! Tag not terminated properly"},
+        {"<a\0/>"s, "! Tag not terminated properly"},
+        {"<a x\xE9='1'/>", "! Equals sign missing in attribute"},
+    });
 
-    // No name here: the variable is untouched and nothing is consumed.
+    // No name here: the "<" is given back, and the document has no element.
     for (const std::string& Text : {"1a"s, "-a"s, ".a"s, "\xB7"s "a", " a"s, "\0a"s}) {
         SCOPED_TRACE("text: " + EscapedText(Text));
-        TXMLStringReader Reader = ReaderOn(Text, 1);
-        TXMLText Name = "old";
-        EXPECT_FALSE(Reader.ReadName(Name));
-        EXPECT_EQ(Name, "old");
-        EXPECT_EQ(Reader.Position, 2);
+        EXPECT_EQ(ReadToStop("<" + Text + "/>"), (TReadStop{"! Missing element", '<', false, 1, 0}));
     }
 
     // A name's characters are consumed with Advance, so it may not run to the end.
-    for (const std::string& Text : {"a"s, "abc"s, "x-1"s}) {
-        TXMLStringReader Reader = ReaderOn(Text, 1);
-        TXMLText Name;
-        EXPECT_EQ(ErrorOf([&] { Reader.ReadName(Name); }), "Unexpected end of data") << Text;
+    for (const std::string& Text : {"<a"s, "<abc"s, "<x-1"s, "<a x"s, "<a></a"s}) {
+        SCOPED_TRACE("text: " + EscapedText(Text));
+        const TReadStop Stop = ReadToStop(Text);
+        EXPECT_EQ(Stop.Outcome, "! Unexpected end of data");
+        EXPECT_EQ(Stop.Char, Text.back());
     }
 }
 

@@ -90,11 +90,7 @@ TEST(XMLDocument, HalfBuiltElementGoesWithTheError)
     // the sanitizer run checks that nothing of it is used or leaked.
     TXMLStringReader Reader("<a><b x='1'>text<c/>");
     EXPECT_EQ(ErrorOf([&] { Reader.ParseDocument(); }), "No ending tag for b");
-
-    TStartedReader Direct("<b x='1'><c y='2'/>");
-    TXMLNode Parent;
-    EXPECT_EQ(ErrorOf([&] { Direct.ParseElement(Parent); }), "No ending tag for b");
-    EXPECT_EQ(Parent.ChildCount(), 0);
+    EXPECT_EQ(ParseOutcome("<a><b x='1'><c y='2'/>"), "! No ending tag for b");
 }
 
 TEST(XMLDocument, DocumentsOneAfterAnother)

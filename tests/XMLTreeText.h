@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Strlib/Exception.h"
+#include "XMLReader/XMLError.h"
 #include "XMLReader/XMLNode.h"
 #include "XMLReader/XMLReader.h"
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -115,10 +117,39 @@ std::string ErrorOf(TAction&& Action)
     return "(no error)";
 }
 
-// A reader over Text with its first character current, as ParseDocument leaves it.
-struct TStartedReader : TXMLStringReader {
-    explicit TStartedReader(std::string Text) : TXMLStringReader(std::move(Text)) { NextChar(); }
+// Where the reader stood once a document was read or refused: what the last
+// production consumed decides what the caller sees next.
+struct TReadStop {
+    std::string Outcome;      // as ParseOutcome gives it
+    int Char;                 // the current character
+    bool AtEnd;               // no character follows it
+    std::int64_t NextIndex;   // how many characters NextChar has read
+    std::int64_t ErrorOffset; // where an error was placed; -1 without one
+    bool operator==(const TReadStop&) const = default;
 };
+
+inline std::ostream& operator<<(std::ostream& Out, const TReadStop& Stop)
+{
+    return Out << "{" << Stop.Outcome << ", char " << Stop.Char << ", at end " << Stop.AtEnd << ", next "
+               << Stop.NextIndex << ", error at " << Stop.ErrorOffset << "}";
+}
+
+inline TReadStop ReadToStop(std::string Text)
+{
+    TXMLStringReader Reader(std::move(Text));
+    TReadStop Stop{{}, 0, false, 0, -1};
+    try {
+        const TXMLNodePtr Document = Reader.ParseDocument();
+        Stop.Outcome = ChildrenText(*Document);
+    } catch (const EXMLError& Error) {
+        Stop.Outcome = "! " + std::string(Error.Message());
+        Stop.ErrorOffset = Error.Offset;
+    }
+    Stop.Char = Reader.CurrentChar;
+    Stop.AtEnd = Reader.AtEnd();
+    Stop.NextIndex = Reader.NextIndex();
+    return Stop;
+}
 
 // One row of a table: an input document and what it must give.
 struct TDocumentCase {

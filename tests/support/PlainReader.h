@@ -69,10 +69,10 @@ inline std::string Outcome(TXMLReader& Reader, std::int64_t (*Position)(TXMLRead
     return Out + " at " + std::to_string(Position(Reader)) + "/" + std::to_string(Reader.CurrentChar);
 }
 
-inline std::int64_t StringPosition(TXMLReader& Reader) { return static_cast<TXMLStringReader&>(Reader).Position; }
+inline std::int64_t StringPosition(TXMLReader& Reader) { return static_cast<TXMLStringReader&>(Reader).NextIndex(); }
 inline std::int64_t PlainPosition(TXMLReader& Reader)
 {
-    return static_cast<std::int64_t>(static_cast<TPlainReader&>(Reader).Next) + 1;
+    return static_cast<std::int64_t>(static_cast<TPlainReader&>(Reader).Next);
 }
 
 // The tree or the error, and the final position, of Text read through each source.
