@@ -1,32 +1,14 @@
 // Everything the programs ask of their host system: memory, files, the
 // console, and the process. One face, one implementation per system; the
 // reader, the tree, the record formats and the driver's logic use only this.
-//
-// Every call of a kind that can fail is counted, so that a test can make the
-// n-th call of a kind fail and see the program end cleanly.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mkskills {
-
-enum class THostCall : int { Allocate, Open, Create, Read, Write, Truncate, Close, ConsoleWrite, Lock };
-inline constexpr int HostCallKinds = 9;
-
-// A test's plan: FailAt[kind] is the number (from 1) of the call of that kind
-// that fails, 0 for none; Calls counts the calls made of each kind.
-struct THostFaults {
-    std::array<std::uint64_t, HostCallKinds> FailAt{};
-    std::array<std::uint64_t, HostCallKinds> Calls{};
-};
-
-// Installs Plan for the calls that follow (nullptr: none). For tests.
-void SetHostFaults(THostFaults* Plan);
-// Counts a call of Kind; true when the plan makes this one fail.
-bool HostCallFails(THostCall Kind);
 
 // Memory: nullptr when there is none.
 void* HostAllocate(std::size_t Size);
@@ -49,9 +31,16 @@ int HostCreate(const std::string& FileName, THostFile& File);
 int HostRead(THostFile File, void* Into, std::size_t Size, std::size_t& Count);
 // The file's size when it is a regular file that has one, else 0.
 std::uint64_t HostFileSize(THostFile File);
-// Writes all of Bytes, however many calls it takes. Console says whether
-// File is standard output (a call of its own kind).
-int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size, bool Console = false);
+// Writes all of Bytes, however many calls it takes, going on after short
+// writes and interruptions.
+int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size);
+inline int HostWriteAll(THostFile File, std::string_view Bytes)
+{
+    return HostWriteAll(File, Bytes.data(), Bytes.size());
+}
+// The same for mkskills' console, standard output: a failure there is the
+// console's, told apart from a file's.
+int HostWriteConsole(THostFile File, std::string_view Bytes);
 int HostTruncate(THostFile File, std::uint64_t Size);
 int HostClose(THostFile File);
 

@@ -1,5 +1,6 @@
 // The host on POSIX systems.
 #include "Host/Host.h"
+#include "Host/HostSeam.h"
 
 #include <cerrno>
 #include <cstring>
@@ -106,12 +107,15 @@ std::uint64_t HostFileSize(THostFile File)
     return 0;
 }
 
-int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size, bool Console)
+namespace {
+
+// Kind: the call kind a failure is counted as; Injected: the error it gives.
+int WriteLoop(THostFile File, const void* Bytes, std::size_t Size, THostCall Kind, int Injected)
 {
     const auto* Next = static_cast<const char*>(Bytes);
     while (Size > 0) {
-        if (HostCallFails(Console ? THostCall::ConsoleWrite : THostCall::Write))
-            return Console ? EIO : ENOSPC;
+        if (HostCallFails(Kind))
+            return Injected;
         const ssize_t Written = ::write(FileDescriptor(File), Next, Size);
         if (Written < 0) {
             if (errno == EINTR)
@@ -124,6 +128,18 @@ int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size, bool Conso
         Size -= static_cast<std::size_t>(Written);
     }
     return 0;
+}
+
+} // namespace
+
+int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size)
+{
+    return WriteLoop(File, Bytes, Size, THostCall::Write, ENOSPC);
+}
+
+int HostWriteConsole(THostFile File, std::string_view Bytes)
+{
+    return WriteLoop(File, Bytes.data(), Bytes.size(), THostCall::ConsoleWrite, EIO);
 }
 
 int HostTruncate(THostFile File, std::uint64_t Size)

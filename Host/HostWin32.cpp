@@ -1,5 +1,6 @@
 // The host on Windows. Error numbers are the system's own (GetLastError).
 #include "Host/Host.h"
+#include "Host/HostSeam.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,12 +83,15 @@ std::uint64_t HostFileSize(THostFile File)
     return 0;
 }
 
-int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size, bool Console)
+namespace {
+
+// Kind: the call kind a failure is counted as; Injected: the error it gives.
+int WriteLoop(THostFile File, const void* Bytes, std::size_t Size, THostCall Kind, int Injected)
 {
     const auto* Next = static_cast<const char*>(Bytes);
     while (Size > 0) {
-        if (HostCallFails(Console ? THostCall::ConsoleWrite : THostCall::Write))
-            return Console ? ERROR_WRITE_FAULT : ERROR_DISK_FULL;
+        if (HostCallFails(Kind))
+            return Injected;
         DWORD Written = 0;
         if (!::WriteFile(Handle(File), Next, static_cast<DWORD>(Size < MaxTransfer ? Size : MaxTransfer), &Written,
                          nullptr))
@@ -98,6 +102,18 @@ int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size, bool Conso
         Size -= Written;
     }
     return 0;
+}
+
+} // namespace
+
+int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size)
+{
+    return WriteLoop(File, Bytes, Size, THostCall::Write, ERROR_DISK_FULL);
+}
+
+int HostWriteConsole(THostFile File, std::string_view Bytes)
+{
+    return WriteLoop(File, Bytes.data(), Bytes.size(), THostCall::ConsoleWrite, ERROR_WRITE_FAULT);
 }
 
 int HostTruncate(THostFile File, std::uint64_t Size)

@@ -2,23 +2,16 @@
 // and give their own kind name for the error report.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
-
-// The address the current function returns to, in each compiler's words.
-#ifdef _MSC_VER
-#include <intrin.h>
-#define MKSKILLS_RETURN_ADDRESS() _ReturnAddress()
-#else
-#define MKSKILLS_RETURN_ADDRESS() __builtin_return_address(0)
-#endif
 
 namespace mkskills {
 
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& Message)
-        : std::runtime_error(Message), Location(MKSKILLS_RETURN_ADDRESS()), Text(Message)
+        : std::runtime_error(Message), Text(Message)
     {
     }
 
@@ -28,8 +21,10 @@ public:
     // The name the error report shows for this kind of error.
     virtual const char* KindName() const noexcept { return "Exception"; }
 
-    // The code address that raised the error (the caller of the constructor).
-    const void* Location;
+    // The address the error report shows, as eight hex digits: a fixed value
+    // for each kind of error, so that the same error gives the same report on
+    // every run, build and system.
+    virtual std::uint32_t ReportAddress() const noexcept { return 0x00401000; }
 
 private:
     std::string Text;

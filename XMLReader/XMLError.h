@@ -68,6 +68,9 @@ class EXMLError : public Exception {
 public:
     explicit EXMLError(TXMLErrorKind Kind, std::string_view Name = {}, std::string_view Other = {});
 
+    // One for each kind of refusal.
+    std::uint32_t ReportAddress() const noexcept override { return 0x00402000 + 0x10 * static_cast<std::uint32_t>(Kind); }
+
     TXMLErrorKind Kind;
     std::string Name;  // the name the message carries, if any
     std::string Other; // EndTagMismatch: the start tag's name

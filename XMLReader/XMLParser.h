@@ -82,7 +82,6 @@ public:
                                                 std::string_view Other = {}, std::int64_t At = -1)
     {
         EXMLError Error(Kind, Name, Other);
-        Error.Location = MKSKILLS_RETURN_ADDRESS(); // the production that refused the text
         Error.Offset = At >= 0 ? At : C.Offset();
         Error.Opened = R.OpenConstruct;
         Error.UnclosedComment = R.UnclosedComment;

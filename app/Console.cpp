@@ -1,7 +1,7 @@
 #include "app/Console.h"
 
 #include "app/HostErrors.h"
-#include "SkillFiles/WriteAll.h"
+#include "Host/Host.h"
 
 
 namespace mkskills {
@@ -26,7 +26,7 @@ void TConsole::WriteLine(std::initializer_list<std::string_view> Pieces)
 
 void TConsole::Flush()
 {
-    const int Error = WriteAll(Output, Pending, true);
+    const int Error = HostWriteConsole(Output, Pending);
     Pending.clear();
     if (Error != 0)
         throw EConsoleError(HostConsoleErrorMessage(Error));
@@ -34,7 +34,7 @@ void TConsole::Flush()
 
 void TConsole::WriteUnchecked(std::string_view Text) noexcept
 {
-    (void)WriteAll(Output, Text, true);
+    (void)HostWriteConsole(Output, Text);
 }
 
 } // namespace mkskills

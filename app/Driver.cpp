@@ -75,27 +75,25 @@ void Run(TConsole& Console, const TRunOptions& Options)
     Console.Flush();
 }
 
-// Code locations are shown relative to a fixed point of the program, so that
-// the same error gives the same report on every run.
-void FormatLocation(const void* Location, char (&Text)[8])
+// The address the report shows for an error that is not the program's own.
+constexpr std::uint32_t OutOfMemoryAddress = 0x00404000;
+
+void FormatAddress(std::uint32_t Address, char (&Text)[8])
 {
-    const auto Anchor = reinterpret_cast<std::uintptr_t>(&FormatLocation);
-    const auto Address = static_cast<std::uint32_t>(
-        reinterpret_cast<std::uintptr_t>(Location) - Anchor + 0x00401000u);
     static const char Digits[] = "0123456789ABCDEF";
     for (int I = 7, Shift = 0; I >= 0; --I, Shift += 4)
         Text[I] = Digits[(Address >> Shift) & 0xF];
 }
 
 void Report(TConsole& Console, std::string_view Module, std::string_view KindName, std::string_view Message,
-            const void* Location) noexcept
+            std::uint32_t ReportAddress) noexcept
 {
     try {
         Console.Flush(); // the report follows every line already printed
     } catch (...) {
     }
     char Address[8];
-    FormatLocation(Location, Address);
+    FormatAddress(ReportAddress, Address);
     const std::string_view Pieces[] = {
         "Exception ", KindName, " in module ", Module, " at ", std::string_view(Address, sizeof Address), ".\n",
         Message, !Message.empty() && Message.back() != '.' ? "." : "", "\r\n",
@@ -128,11 +126,13 @@ int RunMkskills(const TRunOptions& Options)
         Run(Console, Options);
         return 0;
     } catch (const Exception& Error) {
-        Report(Console, Module, Error.KindName(), Error.Message(), Error.Location);
-    } catch (const std::bad_alloc&) {
-        Report(Console, Module, "EOutOfMemory", "Out of memory", reinterpret_cast<const void*>(&RunMkskills));
-    } catch (const std::length_error&) {
-        Report(Console, Module, "EOutOfMemory", "Out of memory", reinterpret_cast<const void*>(&RunMkskills));
+        Report(Console, Module, Error.KindName(), Error.Message(), Error.ReportAddress());
+    } catch (const std::exception& Error) {
+        // A size past what the library can hold is out of memory as well.
+        if (dynamic_cast<const std::bad_alloc*>(&Error) == nullptr &&
+            dynamic_cast<const std::length_error*>(&Error) == nullptr)
+            throw;
+        Report(Console, Module, "EOutOfMemory", "Out of memory", OutOfMemoryAddress);
     }
     return 1;
 }

@@ -1,6 +1,6 @@
 #include "app/HostErrors.h"
 
-#include "SkillFiles/LoadFile.h"
+#include "Host/LoadFile.h"
 
 namespace mkskills {
 

@@ -5,22 +5,24 @@
 
 #include "Strlib/Exception.h"
 
+#include <cstdint>
 #include <string>
 
 namespace mkskills {
 
-#define MKSKILLS_HOST_ERROR(Kind)                                              \
-    class Kind : public Exception {                                            \
-    public:                                                                    \
-        using Exception::Exception;                                            \
-        const char* KindName() const noexcept override { return #Kind; }       \
+#define MKSKILLS_HOST_ERROR(Kind, Address)                                        \
+    class Kind : public Exception {                                               \
+    public:                                                                       \
+        using Exception::Exception;                                               \
+        const char* KindName() const noexcept override { return #Kind; }          \
+        std::uint32_t ReportAddress() const noexcept override { return Address; } \
     }
 
-MKSKILLS_HOST_ERROR(EFileOpenError);   // "Cannot open file %s"
-MKSKILLS_HOST_ERROR(EFileCreateError); // "Cannot create file %s"
-MKSKILLS_HOST_ERROR(EReadError);       // "Cannot read file %s"
-MKSKILLS_HOST_ERROR(EWriteError);      // "Cannot write file %s"
-MKSKILLS_HOST_ERROR(EConsoleError);    // by errno, see ConsoleErrorMessage
+MKSKILLS_HOST_ERROR(EFileOpenError, 0x00403010);   // "Cannot open file %s"
+MKSKILLS_HOST_ERROR(EFileCreateError, 0x00403020); // "Cannot create file %s"
+MKSKILLS_HOST_ERROR(EReadError, 0x00403030);       // "Cannot read file %s"
+MKSKILLS_HOST_ERROR(EWriteError, 0x00403040);      // "Cannot write file %s"
+MKSKILLS_HOST_ERROR(EConsoleError, 0x00403050);    // by the cause, see HostConsoleErrorMessage
 
 #undef MKSKILLS_HOST_ERROR
 

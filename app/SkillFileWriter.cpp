@@ -2,7 +2,6 @@
 
 #include "app/HostErrors.h"
 #include "app/SkillList.h"
-#include "SkillFiles/WriteAll.h"
 
 #include "Host/Host.h"
 
@@ -63,9 +62,9 @@ void TSkillFileWriter::Commit()
 {
     if (Failed)
         return;
-    if (WriteAll(DataFd, DataPending) != 0)
+    if (HostWriteAll(DataFd, DataPending) != 0)
         FailWrite(DataFileName);
-    if (WriteAll(IndexFd, IndexPending) != 0)
+    if (HostWriteAll(IndexFd, IndexPending) != 0)
         FailWrite(IndexFileName);
     DataWritten += static_cast<std::int64_t>(DataPending.size());
     IndexWritten += static_cast<std::int64_t>(IndexPending.size());

@@ -1,6 +1,7 @@
 #include "app/SkillList.h"
 
 #include "Strlib/Exception.h"
+#include "XMLReader/XMLError.h"
 
 #include <string>
 
@@ -11,7 +12,8 @@ const TXMLNode& FindSkillList(const TXMLNode& Document)
     for (const TXMLNode* Child : Document.Children)
         if (Child->NodeType == ntElement)
             return *Child;
-    return Document.GetChild(0); // not reached: a parsed document always has its root
+    // ParseDocument never gives such a document; one put together by hand may.
+    throw EXMLError(TXMLErrorKind::MissingElement);
 }
 
 void ReadSkill(const TXMLNode& Skill, TSkillValues& Values)

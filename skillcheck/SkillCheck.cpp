@@ -2,7 +2,7 @@
 
 #include "app/SkillList.h"
 #include "Host/Host.h"
-#include "SkillFiles/LoadFile.h"
+#include "Host/LoadFile.h"
 #include "XMLReader/XMLReader.h"
 
 #include <algorithm>

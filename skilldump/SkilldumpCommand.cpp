@@ -1,7 +1,7 @@
 #include "skilldump/SkilldumpCommand.h"
 
 #include "Host/Host.h"
-#include "SkillFiles/LoadFile.h"
+#include "Host/LoadFile.h"
 #include "skilldump/SkillDump.h"
 
 #include <filesystem>

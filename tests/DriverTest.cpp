@@ -2,8 +2,11 @@
 // give the console any descriptor.
 #include "app/Console.h"
 #include "app/Driver.h"
+#include "app/SkillList.h"
+#include "XMLReader/XMLError.h"
+#include "XMLReader/XMLReader.h"
 #include "Host/Host.h"
-#include "SkillFiles/LoadFile.h"
+#include "Host/LoadFile.h"
 #include "tests/ProgramRunner.h"
 #include "tests/SkillFileChecks.h"
 
@@ -235,6 +238,53 @@ TEST(Driver, SystemErrorTexts)
 #else
     EXPECT_EQ(HostErrorText(ENOTDIR), std::strerror(ENOTDIR));
 #endif
+}
+
+} // namespace mkskills
+
+namespace mkskills {
+
+// The report's address is a fixed value for each kind of error: the same
+// error gives the same report on every run, build and system.
+TEST(Driver, ReportAddressIsOneValuePerKind)
+{
+    const struct {
+        std::string Document; // none: no skills.xml
+        std::string Head;     // the report's first line
+    } Cases[] = {
+        {"", "Exception Exception in module driver-test at 00402000.\n"},        // unexpected end
+        {"<a>", "Exception Exception in module driver-test at 00402000.\n"},     // the same kind
+        {" ", "Exception Exception in module driver-test at 00402010.\n"},       // missing element
+        {"<a x></a>", "Exception Exception in module driver-test at 00402040.\n"}, // equals missing
+        {"<a><s name='x' useable='y'/></a>", "Exception Exception in module driver-test at 00402140.\n"},
+        {"<a><s name='xxxx'/></a>", "Exception Exception in module driver-test at 00401000.\n"}, // data size
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Document);
+        TScratchDir Dir;
+        Dir.Write("skills.xml", Case.Document);
+        const TDriverResult Run = RunDriver(Dir, 3);
+        EXPECT_EQ(Run.ExitStatus, 1);
+        EXPECT_NE(Run.Output.find("\r\n" + Case.Head), std::string::npos) << Run.Output;
+    }
+    TScratchDir Empty;
+    EXPECT_NE(RunDriver(Empty, 3).Output.find("Exception EFileOpenError in module driver-test at 00403010.\n"),
+              std::string::npos);
+}
+
+// The skill list is the document's root element; a document without one (put
+// together by hand: the reader never gives one) is refused, not misread.
+TEST(Driver, SkillListIsTheRootElement)
+{
+    TXMLStringReader Reader("<?p x?><list/>");
+    const TXMLNodePtr Document = Reader.ParseDocument();
+    EXPECT_EQ(FindSkillList(*Document).Name, "list");
+
+    TXMLNode HandMade;
+    auto Instruction = std::make_unique<TXMLNode>();
+    Instruction->NodeType = ntProcessingInstruction;
+    HandMade.AddChild(std::move(Instruction));
+    EXPECT_THROW(FindSkillList(HandMade), EXMLError);
 }
 
 } // namespace mkskills

@@ -8,7 +8,8 @@
 // call loses nothing (closing the input), exactly the run without the failure.
 #include "app/Driver.h"
 #include "Host/Host.h"
-#include "SkillFiles/LoadFile.h"
+#include "Host/LoadFile.h"
+#include "tests/HostFaults.h"
 #include "tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,14 @@ void Sweep(const std::string& Document, std::uint64_t Samples)
     ASSERT_EQ(Clean.ExitStatus, 0) << Clean.Console;
     for (int Kind = 0; Kind < HostCallKinds; ++Kind) {
         const std::uint64_t Calls = Clean.Faults.Calls[static_cast<std::size_t>(Kind)];
+#ifdef _WIN32
+        const bool Made = Calls > 0 || Kind == static_cast<int>(THostCall::Lock); // a share mode, no lock call
+#else
+        const bool Made = Calls > 0;
+#endif
+        // A run that makes no call of a kind would pass the sweep untested:
+        // the failable host must be the one linked.
+        ASSERT_TRUE(Made) << "no " << KindNames[Kind] << " call was made";
         const std::uint64_t Step = Calls > Samples ? Calls / Samples : 1;
         for (std::uint64_t N = 1; N <= Calls; N += Step) {
             THostFaults Faults;

@@ -1,7 +1,7 @@
 #include "tests/ProgramRunner.h"
 
-#include "SkillFiles/LoadFile.h"
-#include "SkillFiles/WriteAll.h"
+#include "Host/LoadFile.h"
+#include "Host/Host.h"
 
 #include <cerrno>
 #include <csignal>

@@ -3,7 +3,7 @@
 // the reader's, the two character sources' and the driver's.
 #include "tests/support/InputChecks.h"
 #include "tests/support/PlainReader.h"
-#include "SkillFiles/LoadFile.h"
+#include "Host/LoadFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
 #include "tests/ScratchDir.h"
 
 #include "Host/Host.h"
-#include "SkillFiles/LoadFile.h"
-#include "SkillFiles/WriteAll.h"
+#include "Host/LoadFile.h"
 
 #include <random>
 #include <stdexcept>
@@ -39,7 +38,7 @@ void TScratchDir::Write(const std::string& FileName, const std::string& Bytes) c
     THostFile File = NoHostFile;
     if (HostCreate((Dir / FileName).string(), File) != 0)
         throw std::runtime_error("cannot write " + FileName);
-    const bool Written = WriteAll(File, Bytes) == 0;
+    const bool Written = HostWriteAll(File, Bytes) == 0;
     if (HostClose(File) != 0 || !Written)
         throw std::runtime_error("cannot write " + FileName);
 }

@@ -1,6 +1,6 @@
 // skilldump: the checker, the listing and the XML export on bytes in memory,
 // then the built program against files that mkskills wrote.
-#include "SkillFiles/LoadFile.h"
+#include "Host/LoadFile.h"
 #include "tests/ProgramRunner.h"
 #include "skilldump/SkillDump.h"
 #include "skilldump/SkilldumpCommand.h"

@@ -4,9 +4,9 @@
 // differs, so the end-to-end figures compare the readers.
 #pragma once
 
-#include "SkillFiles/LoadFile.h"
+#include "Host/LoadFile.h"
 #include "SkillFiles/SkillRecords.h"
-#include "SkillFiles/WriteAll.h"
+#include "Host/Host.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -101,7 +101,7 @@ private:
     // Write failures go unchecked: a builder only has to be timed.
     static void Flush(int Fd, std::string& Pending)
     {
-        (void)WriteAll(Fd, Pending);
+        (void)HostWriteAll(Fd, Pending);
         Pending.clear();
     }
     // What the builder printed with stdio comes first, as it was printed first.

@@ -1,9 +1,9 @@
 // Writes the records of one skill with the installed module and compares them
 // with the bytes the file formats prescribe, then stores the index record in
 // skills.idx in the current directory and loads it back.
-#include "SkillFiles/LoadFile.h"
+#include "Host/LoadFile.h"
 #include "SkillFiles/SkillRecords.h"
-#include "SkillFiles/WriteAll.h"
+#include "Host/Host.h"
 
 #include <cstdio>
 #include <string>
@@ -27,7 +27,7 @@ bool Store(const char* Name, const std::string& Bytes)
     mkskills::THostFile File = mkskills::NoHostFile;
     if (mkskills::HostCreate(Name, File) != 0)
         return false;
-    const int Written = mkskills::WriteAll(File, Bytes);
+    const int Written = mkskills::HostWriteAll(File, Bytes);
     return mkskills::HostClose(File) == 0 && Written == 0;
 }
 

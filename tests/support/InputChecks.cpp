@@ -2,8 +2,8 @@
 
 #include "app/Driver.h"
 #include "Strlib/Exception.h"
-#include "SkillFiles/LoadFile.h"
-#include "SkillFiles/WriteAll.h"
+#include "Host/LoadFile.h"
+#include "Host/Host.h"
 #include "XMLReader/XMLError.h"
 #include "skillcheck/Report.h"
 #include "skillcheck/SarifReport.h"
@@ -381,7 +381,7 @@ bool WriteFile(const char* FileName, std::string_view Bytes)
     const int Fd = ::open(FileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (Fd < 0)
         return false;
-    const bool Written = WriteAll(Fd, Bytes) == 0;
+    const bool Written = HostWriteAll(Fd, Bytes) == 0;
     return ::close(Fd) == 0 && Written;
 }
 

@@ -1,4 +1,4 @@
-#include "SkillFiles/LoadFile.h"
+#include "Host/LoadFile.h"
 
 #include "Host/Host.h"
 

@@ -1,0 +1,20 @@
+// Where a host call may be made to fail. In the programs nothing can: the
+// check is a constant and costs nothing. The fault tests build the host once
+// more with MKSKILLS_HOST_FAULTS and their own HostCallFails, which counts the
+// calls of each kind and fails the one a test names, so that every host call
+// of every kind is seen to fail cleanly. Not installed.
+#pragma once
+
+namespace mkskills {
+
+enum class THostCall : int { Allocate, Open, Create, Read, Write, Truncate, Close, ConsoleWrite, Lock };
+inline constexpr int HostCallKinds = 9;
+
+#ifdef MKSKILLS_HOST_FAULTS
+// Counts a call of Kind; true when it is to fail.
+bool HostCallFails(THostCall Kind);
+#else
+constexpr bool HostCallFails(THostCall) { return false; }
+#endif
+
+} // namespace mkskills
