@@ -2,8 +2,8 @@
 # The Windows build against the Linux build: the same documents, each run in a
 # scratch directory of its own, must give the same console bytes, exit status
 # and files. The one difference allowed is the module name in the report
-# ("mkskills.exe" where Linux says "mkskills"); the report's address is masked,
-# since it differs from build to build.
+# ("mkskills.exe" where Linux says "mkskills"); the report's address, one value
+# per kind of error, must be the same as well.
 #
 # usage: differential.sh [LINUX_BUILD [WINDOWS_BUILD [GENERATED]]]
 # The builds are the binary directories of the presets test and windows. The
@@ -68,8 +68,8 @@ python3 - "$work" $names <<'PYTHON'
 import os, re, sys
 work, names = sys.argv[1], sys.argv[2:]
 report = {
-    "linux": re.compile(rb"(^|\r\n)Exception (\w+) in module mkskills at [0-9A-F]{8}\.\n"),
-    "windows": re.compile(rb"(^|\r\n)Exception (\w+) in module mkskills\.exe at [0-9A-F]{8}\.\n"),
+    "linux": re.compile(rb"(^|\r\n)Exception (\w+) in module mkskills at ([0-9A-F]{8})\.\n"),
+    "windows": re.compile(rb"(^|\r\n)Exception (\w+) in module mkskills\.exe at ([0-9A-F]{8})\.\n"),
 }
 def read(path):
     with open(path, "rb") as f:
@@ -89,7 +89,7 @@ for name in names:
         status_file = os.path.join(work, build, name + ".status")
         status = read(status_file).strip() if os.path.exists(status_file) else b"(not run)"
         console = read(os.path.join(work, build, name + ".console"))
-        masked, reports = report[build].subn(rb"\1Exception \2 in module MODULE at ADDRESS.\n", console)
+        masked, reports = report[build].subn(rb"\1Exception \2 in module MODULE at \3.\n", console)
         result[build] = (status, masked, files(os.path.join(work, build, name)))
         if build == "linux":
             match = report[build].search(console)
