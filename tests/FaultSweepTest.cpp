@@ -221,7 +221,10 @@ void Sweep(const std::string& Document, std::uint64_t Samples)
     for (int Kind = 0; Kind < HostCallKinds; ++Kind) {
         const std::uint64_t Calls = Clean.Faults.Calls[static_cast<std::size_t>(Kind)];
 #ifdef _WIN32
-        const bool Made = Calls > 0 || Kind == static_cast<int>(THostCall::Lock); // a share mode, no lock call
+        // A file is held by its share mode and cut when it is created: no lock
+        // call, and a truncation only to cut back after a failed write (below).
+        const bool Made = Calls > 0 || Kind == static_cast<int>(THostCall::Lock) ||
+                          Kind == static_cast<int>(THostCall::Truncate);
 #else
         const bool Made = Calls > 0;
 #endif
