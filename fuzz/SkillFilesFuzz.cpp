@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Bytes, std::size_t Siz
     std::uint64_t Reported = 0;
     const std::uint64_t Faults = CheckSkillFiles(Files, [&](const TFault& Fault) {
         ++Reported;
-        if (Fault.Text.empty())
+        if (FaultText(Fault).empty())
             std::abort();
     });
     if (Faults != Reported)

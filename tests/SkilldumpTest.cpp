@@ -46,7 +46,7 @@ TFaultList CheckFaults(const std::string& IndexBytes, const std::string& DataByt
     const std::uint64_t Count = CheckSkillFiles({IndexBytes, DataBytes}, [&](const TFault& Fault) {
         Faults.emplace_back(Fault.Kind, Fault.Record);
         if (Texts)
-            Texts->push_back(Fault.Text);
+            Texts->push_back(FaultText(Fault));
     });
     EXPECT_EQ(Count, Faults.size());
     return Faults;
