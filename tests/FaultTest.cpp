@@ -2,8 +2,9 @@
 // goes away, a file-size limit, an address-space limit, and runs over files a
 // previous run left. Every failure ends with exit status 1, never a signal, and
 // leaves the two files describing the same complete records.
-#include "tests/support/InputChecks.h"
-#include "tests/ProgramRunner.h"
+#include "tests/support/Banner.h"
+#include "tests/support/ProgramRunner.h"
+#include "tests/support/Skills.h"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +22,6 @@ constexpr bool Sanitized = true;
 constexpr bool Sanitized = false;
 #endif
 
-// The console after the banner, with the error report's code location blanked.
-std::string AfterBanner(const std::string& Output)
-{
-    if (Output.compare(0, BannerText.size(), BannerText) != 0)
-        return "(no banner) " + Output.substr(0, 200);
-    std::string Rest = Output.substr(BannerText.size());
-    const std::size_t Report = Rest.find("Exception ");
-    if (Report != std::string::npos) {
-        const std::size_t At = Rest.find(" at ", Report);
-        if (At != std::string::npos)
-            Rest.replace(At + 4, 8, "XXXXXXXX");
-    }
-    return Rest;
-}
-
-std::string Report(const std::string& Kind, const std::string& Message)
-{
-    return "Exception " + Kind + " in module mkskills at XXXXXXXX.\n" + Message + ".\r\n";
-}
-
 // A document of Count skills, each with a name of NameLength characters.
 std::string ManySkills(int Count, std::size_t NameLength)
 {
@@ -56,9 +37,9 @@ std::string ManySkills(int Count, std::size_t NameLength)
 // The two files describe the same complete records; gives how many.
 std::size_t CheckFiles(const TScratchDir& Dir)
 {
-    std::vector<TIndexRecord> Records;
-    EXPECT_EQ(CheckWrittenFiles(Dir.Read("skills.idx"), Dir.Read("skills.mul"), MaxSkillDataSize, Records), "");
-    return Records.size();
+    const TRecordsRead Read = ReadRecords(Dir.Read("skills.idx"), Dir.Read("skills.mul"));
+    EXPECT_EQ(Read.Fault, "");
+    return Read.Records.size();
 }
 
 TRunSetup WithStdout(TStdout Stdout)
@@ -122,7 +103,7 @@ TEST(Faults, FileSizeLimitStopsAWriteMidRun)
         EXPECT_EQ(Run.Signal, 0);
         EXPECT_EQ(Run.ExitStatus, 1);
         const std::string Console = AfterBanner(Run.Output);
-        const std::string Expected = Report("EWriteError", std::string("Cannot write file ") + Case.FailingFile);
+        const std::string Expected = ReportAsShown("EWriteError", std::string("Cannot write file ") + Case.FailingFile);
         ASSERT_GE(Console.size(), Expected.size());
         EXPECT_EQ(Console.substr(Console.size() - Expected.size()), Expected);
         // Every skill line shown has its record, and no record lacks its data.
@@ -153,7 +134,7 @@ TEST(Faults, AddressSpaceLimitIsOutOfMemory)
         const TRunResult Run = RunProgram(Dir, Setup);
         EXPECT_EQ(Run.Signal, 0);
         EXPECT_EQ(Run.ExitStatus, 1);
-        EXPECT_EQ(AfterBanner(Run.Output), Report("EOutOfMemory", "Out of memory"));
+        EXPECT_EQ(AfterBanner(Run.Output), ReportAsShown("EOutOfMemory", "Out of memory"));
         EXPECT_FALSE(Dir.Exists("skills.idx"));
         EXPECT_FALSE(Dir.Exists("skills.mul"));
     }

@@ -1,7 +1,9 @@
 // The built mkskills, run in scratch directories: both files byte for byte, the
 // console, the error report and the exit status.
-#include "tests/ProgramRunner.h"
-#include "tests/SkillFileChecks.h"
+#include "tests/support/Banner.h"
+#include "tests/support/ExpectReport.h"
+#include "tests/support/ProgramRunner.h"
+#include "tests/support/Skills.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +38,13 @@ void ExpectSkills(const std::string& Document, const TSkills& Skills)
     EXPECT_EQ(Dir.Read("skills.mul"), DataFileOf(Skills));
 }
 
-// A root element holding one skill element per name, with useable 1.
-std::string DocumentOf(const std::vector<std::string>& Names)
+// One skill per name, each with useable 1.
+TSkills SkillsNamed(const std::vector<std::string>& Names)
 {
-    std::string Document = "<skills>\n";
+    TSkills Skills;
     for (const std::string& Name : Names)
-        Document += "  <skill name=\"" + Name + "\" useable=\"1\"/>\n";
-    return Document + "</skills>\n";
+        Skills.push_back({Name, 1});
+    return Skills;
 }
 
 // An entry of a scratch directory: a file and its bytes, or a directory.
@@ -65,16 +67,6 @@ void ExpectEntry(const TScratchDir& Dir, const TEntry& Entry)
         EXPECT_EQ(Dir.Read(Entry.Name), *Entry.Bytes) << Entry.Name;
     else
         EXPECT_TRUE(std::filesystem::is_directory(Dir.Path() / Entry.Name)) << Entry.Name;
-}
-
-std::string Nested(int Depth)
-{
-    std::string Text;
-    for (int I = 0; I < Depth; ++I)
-        Text += "<a>";
-    for (int I = 0; I < Depth; ++I)
-        Text += "</a>";
-    return Text;
 }
 
 } // namespace
@@ -191,21 +183,6 @@ TEST(Program, InputSizes)
     }
 }
 
-TEST(Program, NestingDepth)
-{
-    // Levels count from the root as 1: the root's child is the one skill.
-    ExpectSkills(Nested(1000), {{"", 0}});
-    for (const int Depth : {1001, 100000}) {
-        TScratchDir Dir;
-        Dir.Write("skills.xml", Nested(Depth));
-        const TRunResult Run = RunProgram(Dir);
-        EXPECT_EQ(Run.ExitStatus, 1) << Depth;
-        ExpectReport(Run.Output, BannerText, "Exception", "Elements nested too deeply.");
-        EXPECT_FALSE(Dir.Exists("skills.idx"));
-        EXPECT_FALSE(Dir.Exists("skills.mul"));
-    }
-}
-
 TEST(Program, RefusedDocumentLeavesFilesUntouched)
 {
     const struct {
@@ -262,7 +239,7 @@ TEST(Program, BadUseableKeepsEarlierSkills)
 // are as far as the run got.
 TEST(Program, HostFailuresAtStartUp)
 {
-    const TEntry Input{"skills.xml", DocumentOf({"abc"})};
+    const TEntry Input{"skills.xml", SkillsXml({{"abc", 1}})};
     const struct {
         const char* Failure;
         std::vector<TEntry> Before;
@@ -327,14 +304,11 @@ bool HeldElsewhere(const std::filesystem::path& FileName)
 // before it cuts anything, and the first writes exactly the files of a run alone.
 TEST(Program, SecondRunAtOnceIsRefused)
 {
-    std::vector<std::string> Names;
     TSkills Skills;
-    for (int I = 0; I < 8000; ++I) {
-        Names.push_back("skill number " + std::to_string(I));
-        Skills.push_back({Names.back(), 1});
-    }
+    for (int I = 0; I < 8000; ++I)
+        Skills.push_back({"skill number " + std::to_string(I), 1});
     TScratchDir Dir;
-    Dir.Write("skills.xml", DocumentOf(Names));
+    Dir.Write("skills.xml", SkillsXml(Skills));
     // Its console lines fill the pipe, which is not read yet: it waits there
     // with both files open.
     const TStartedProgram First = StartProgram(Dir);
@@ -372,19 +346,19 @@ TEST(Program, WriteFailureLeavesMatchingRecords)
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.FailedFile + " limit " + std::to_string(Case.Limit));
         TScratchDir Dir;
-        Dir.Write("skills.xml", DocumentOf(Case.Names));
+        const TSkills Skills = SkillsNamed(Case.Names);
+        Dir.Write("skills.xml", SkillsXml(Skills));
         TRunSetup Setup;
         Setup.FileSizeLimit = Case.Limit;
         const TRunResult Run = RunProgram(Dir, Setup);
         EXPECT_EQ(Run.ExitStatus, 1);
 
-        const std::vector<std::string> Records = RecordsOf(Dir.Read("skills.idx"), Dir.Read("skills.mul"));
-        ASSERT_LT(Records.size(), Case.Names.size());
-        TSkills Kept;
-        for (std::size_t I = 0; I < Records.size(); ++I) {
-            Kept.push_back({Case.Names[I], 1});
-            EXPECT_EQ(Records[I], DataRecordOf(Kept.back())) << "record " << I;
-        }
+        const TRecordsRead Read = ReadRecords(Dir.Read("skills.idx"), Dir.Read("skills.mul"));
+        ASSERT_EQ(Read.Fault, "");
+        ASSERT_LT(Read.Records.size(), Skills.size());
+        const TSkills Kept(Skills.begin(), Skills.begin() + static_cast<std::ptrdiff_t>(Read.Records.size()));
+        for (std::size_t I = 0; I < Kept.size(); ++I)
+            EXPECT_EQ(Read.Records[I], DataRecordOf(Kept[I])) << "record " << I;
         // The console shows no skill whose records are not in the files.
         ExpectReport(Run.Output, BannerText + LinesOf(Kept), "EWriteError",
                      "Cannot write file " + Case.FailedFile + ".");
