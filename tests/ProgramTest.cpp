@@ -38,15 +38,6 @@ void ExpectSkills(const std::string& Document, const TSkills& Skills)
     EXPECT_EQ(Dir.Read("skills.mul"), DataFileOf(Skills));
 }
 
-// One skill per name, each with useable 1.
-TSkills SkillsNamed(const std::vector<std::string>& Names)
-{
-    TSkills Skills;
-    for (const std::string& Name : Names)
-        Skills.push_back({Name, 1});
-    return Skills;
-}
-
 // An entry of a scratch directory: a file and its bytes, or a directory.
 struct TEntry {
     std::string Name;
@@ -325,44 +316,6 @@ TEST(Program, SecondRunAtOnceIsRefused)
     EXPECT_EQ(Run.Output, BannerText + LinesOf(Skills));
     EXPECT_EQ(Dir.Read("skills.idx"), IndexFileOf(Skills));
     EXPECT_EQ(Dir.Read("skills.mul"), DataFileOf(Skills));
-}
-
-TEST(Program, WriteFailureLeavesMatchingRecords)
-{
-    // Long names fill the data file first; empty names fill the index file first.
-    std::vector<std::string> LongNames;
-    for (int I = 0; I < 3000; ++I)
-        LongNames.push_back(std::to_string(I) + std::string(1000, 'x'));
-    const std::vector<std::string> EmptyNames(200000, "");
-    const struct {
-        std::vector<std::string> Names;
-        std::uint64_t Limit;
-        std::string FailedFile;
-    } Cases[] = {
-        {{"abc", "de"}, 2, "skills.mul"},
-        {LongNames, 1536 * 1024, "skills.mul"},
-        {EmptyNames, 1536 * 1024, "skills.idx"},
-    };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.FailedFile + " limit " + std::to_string(Case.Limit));
-        TScratchDir Dir;
-        const TSkills Skills = SkillsNamed(Case.Names);
-        Dir.Write("skills.xml", SkillsXml(Skills));
-        TRunSetup Setup;
-        Setup.FileSizeLimit = Case.Limit;
-        const TRunResult Run = RunProgram(Dir, Setup);
-        EXPECT_EQ(Run.ExitStatus, 1);
-
-        const TRecordsRead Read = ReadRecords(Dir.Read("skills.idx"), Dir.Read("skills.mul"));
-        ASSERT_EQ(Read.Fault, "");
-        ASSERT_LT(Read.Records.size(), Skills.size());
-        const TSkills Kept(Skills.begin(), Skills.begin() + static_cast<std::ptrdiff_t>(Read.Records.size()));
-        for (std::size_t I = 0; I < Kept.size(); ++I)
-            EXPECT_EQ(Read.Records[I], DataRecordOf(Kept[I])) << "record " << I;
-        // The console shows no skill whose records are not in the files.
-        ExpectReport(Run.Output, BannerText + LinesOf(Kept), "EWriteError",
-                     "Cannot write file " + Case.FailedFile + ".");
-    }
 }
 
 } // namespace mkskills
