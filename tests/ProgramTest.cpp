@@ -174,6 +174,10 @@ TEST(Program, InputSizes)
     }
 }
 
+// Which document the reader refuses and with what message is the reader's
+// (XMLGrammarTest and the tests beside it); here what the program makes of a
+// refusal: the report with the message and one full stop, and the files as
+// they were. The bytes reach the reader as the file holds them.
 TEST(Program, RefusedDocumentLeavesFilesUntouched)
 {
     const struct {
@@ -181,20 +185,12 @@ TEST(Program, RefusedDocumentLeavesFilesUntouched)
         std::string Message; // as printed
     } Cases[] = {
         {"", "Unexpected end of data."},
-        {"   \n", "Missing element."},
-        {"<skills><skill name=\"a\"", "Unexpected end of data."},
         {"<skills><skill name=\"a\"/>", "No ending tag for skills."},
-                // A message that ends in "." gets no second one.
+        // A message that ends in "." gets no second one.
         {"<skills.></>", "No ending tag for skills."},
-        {"<skills></Skills>", "End tag name \"Skills\" does not match start tag name \"skills\"."},
-        {"<skills><skill name=\"a<b\"/></skills>", "Invalid character \"<\" in attribute value."},
-        {"<!DOCTYPE skills><skills/>", "DocTypeDecl parsing not yet implemented."},
-        {"<skills><skill name=\"&nbsp;\"/></skills>", "Unrecognized reference."},
         {"<skills><skill name=\"&#x;\"/></skills>", "Invalid integer in reference &#x;."},
-        {"<?xml version=\"1.0\"><skills/>", "XML declaration not terminated with \"?>\"."},
         // NUL ends character data and names as the end of the text would.
         {"<skills>\0<skill/></skills>"s, "No ending tag for skills."},
-        {"<ski\0lls/>"s, "Tag not terminated properly."},
         // A byte-order mark is not skipped.
         {"\xEF\xBB\xBF<skills/>", "Missing element."},
     };
