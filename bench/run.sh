@@ -26,15 +26,15 @@ if [ "${KEEP:-0}" != 1 ]; then trap 'rm -rf "$work"' EXIT; fi
     echo "load at start: $(uptime | sed 's/.*load average: //')"
 } >"$work/header.txt"
 
-# The version mkskills' banner names, for the peer that cannot be built with it.
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$bin/CMakeCache.txt")"
+# The banner, for the peer that cannot be built with its definition.
+"$bin/bench/banner_text" >"$work/banner.txt"
 
 # The commands of the end-to-end comparison, by name; each runs in a directory
 # holding skills.xml and writes skills.idx, skills.mul and its lines.
 declare -A command=([mkskills]="$bin/app/mkskills")
 for peer in $PEERS; do
     case "$peer" in
-    etree) command[etree]="python3 $root/bench/peers/etree_builder.py $version" ;;
+    etree) command[etree]="python3 $root/bench/peers/etree_builder.py $work/banner.txt" ;;
     *) [ -x "$bin/bench/${peer}_builder" ] && command[$peer]="$bin/bench/${peer}_builder" ;;
     esac
 done

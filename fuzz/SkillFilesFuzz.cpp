@@ -5,6 +5,7 @@
 // same bytes.
 #include "skilldump/SkillDump.h"
 #include "SkillFiles/SkillRecords.h"
+#include "tests/support/Skills.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,28 +17,6 @@
 #include <utility>
 
 using namespace mkskills;
-
-namespace {
-
-std::optional<std::pair<std::string, std::string>> Rewrite(const TSkillFiles& Files)
-{
-    if (Files.Index.size() % IndexRecordSize != 0)
-        return std::nullopt;
-    std::string Index, Data;
-    for (std::size_t I = 0; I < IndexRecordCount(Files.Index.size()); ++I) {
-        TDataRecord Record;
-        if (!TryDecodeDataRecord(Files.Data, IndexRecordAt(Files.Index, I), Record))
-            return std::nullopt;
-        TIndexRecord Written;
-        Written.Offset = static_cast<std::int32_t>(Data.size());
-        Written.Length = static_cast<std::int32_t>(Record.Name.size() + 1);
-        AppendIndexRecord(Index, Written);
-        AppendDataRecord(Data, static_cast<std::int16_t>(Record.Useable), Record.Name);
-    }
-    return std::make_pair(std::move(Index), std::move(Data));
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Bytes, std::size_t Size)
 {
@@ -54,13 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Bytes, std::size_t Siz
     std::uint64_t Reported = 0;
     const std::uint64_t Faults = CheckSkillFiles(Files, [&](const TFault& Fault) {
         ++Reported;
-        if (Fault.Text.empty())
+        if (FaultText(Fault).empty())
             std::abort();
     });
     if (Faults != Reported)
         std::abort();
 
-    const auto Again = Rewrite(Files);
+    const auto Again = RewrittenFiles(Files);
     const bool Same = Again && Again->first == Files.Index && Again->second == Files.Data;
     if ((Faults == 0) != Same)
         std::abort();

@@ -154,16 +154,71 @@ void WriteXmlAttributeText(std::ostream& Out, std::string_view Bytes)
     EscapeInChunks(Bytes, EscapeXmlByte, WriteTo(Out));
 }
 
+std::string FaultText(const TFault& Fault)
+{
+    const std::int64_t Offset = Fault.Entry.Offset;
+    const std::int64_t Length = Fault.Entry.Length;
+    const std::int64_t End = Offset + std::max<std::int64_t>(Length, 0);
+    const std::uint64_t Index = Fault.Record.value_or(0);
+    std::string Text;
+    switch (Fault.Kind) {
+    case TFaultKind::IncompleteRecord:
+        Text = "incomplete: " + IndexFile + " ends " + Plural(Fault.FileSize % IndexRecordSize, "byte", "bytes") +
+               " into it (its size, " + Dec(Fault.FileSize) + ", is not a multiple of " +
+               Dec(std::uint64_t{IndexRecordSize}) + ")";
+        break;
+    case TFaultKind::WrongExtra:
+        Text = "Extra is \"" + ExtraText(Fault.Entry.Extra) + "\", not \"" + ExtraText(IndexExtra) + "\"";
+        break;
+    case TFaultKind::LengthTooSmall:
+        Text = "Length " + Dec(Length) + " is below 1";
+        break;
+    case TFaultKind::NegativeOffset:
+        Text = "Offset " + Dec(Offset) + " is negative";
+        break;
+    case TFaultKind::Gap:
+        Text = "gap of " + Plural(static_cast<std::uint64_t>(Offset - Fault.PreviousEnd), "byte", "bytes") +
+               " before it: Offset " + Dec(Offset) + ", " +
+               (Index == 0 ? std::string("the first record must start at 0")
+                           : "record " + Dec(Index - 1) + " ends at " + Dec(Fault.PreviousEnd));
+        break;
+    case TFaultKind::Overlap:
+    case TFaultKind::OutOfOrder:
+        Text = (Fault.Kind == TFaultKind::Overlap ? "overlaps record " : "lies before record ") + Dec(Index - 1) +
+               ", which starts at " + Dec(Fault.PreviousStart) + " and ends at " + Dec(Fault.PreviousEnd) +
+               ": Offset " + Dec(Offset) + ", Length " + Dec(Length);
+        break;
+    case TFaultKind::PastDataEnd:
+        Text = "reaches past the end of " + DataFile + ": Offset " + Dec(Offset) + " and Length " + Dec(Length) +
+               " end at " + Dec(End) + ", the file has " + Plural(Fault.FileSize, "byte", "bytes");
+        break;
+    case TFaultKind::DataSize:
+        Text = DataFile + ": " + Plural(Fault.FileSize, "byte", "bytes") + ", but the Lengths add up to " +
+               Dec(Fault.LengthSum) + " (" +
+               (Fault.FileSize > Fault.LengthSum ? Dec(Fault.FileSize - Fault.LengthSum) + " more)"
+                                                 : Dec(Fault.LengthSum - Fault.FileSize) + " fewer)");
+        break;
+    case TFaultKind::DataTooLarge:
+        Text = DataFile + ": " + Dec(Fault.FileSize) + " bytes, more than an Offset can reach (" +
+               Dec(MaxSkillDataSize) + ")";
+        break;
+    }
+    return Fault.Record ? "record " + Dec(Index) + ": " + Text : Text;
+}
+
 std::uint64_t CheckSkillFiles(const TSkillFiles& Files, const std::function<void(const TFault&)>& Report)
 {
     std::uint64_t Faults = 0;
-    auto Emit = [&](TFaultKind Kind, std::optional<std::uint64_t> Record, const std::string& Text) {
+    const auto DataSize = static_cast<std::uint64_t>(Files.Data.size());
+    auto Emit = [&](TFaultKind Kind, std::optional<std::uint64_t> Record, TFault Fault = {}) {
         ++Faults;
-        Report(TFault{Kind, Record, Record ? "record " + Dec(*Record) + ": " + Text : Text});
+        Fault.Kind = Kind;
+        Fault.Record = Record;
+        Fault.FileSize = Kind == TFaultKind::IncompleteRecord ? Files.Index.size() : DataSize;
+        Report(Fault);
     };
 
     const std::size_t Count = IndexRecordCount(Files.Index.size());
-    const auto DataSize = static_cast<std::int64_t>(Files.Data.size());
     // Where the record before the current one starts and ends, so where the
     // current one must start; unknown after a record with a negative Offset or
     // Length, whose end means nothing.
@@ -177,37 +232,32 @@ std::uint64_t CheckSkillFiles(const TSkillFiles& Files, const std::function<void
         const TIndexRecord Record = IndexRecordAt(Files.Index, I);
         const std::int64_t Offset = Record.Offset;
         const std::int64_t Length = Record.Length;
-        const std::uint64_t Index = I;
+        auto RecordFault = [&](TFaultKind Kind) {
+            TFault Fault{};
+            Fault.Entry = Record;
+            if (Previous) {
+                Fault.PreviousStart = Previous->Start;
+                Fault.PreviousEnd = Previous->End;
+            }
+            Emit(Kind, I, Fault);
+        };
 
         if (Record.Extra != IndexExtra)
-            Emit(TFaultKind::WrongExtra, Index,
-                 "Extra is \"" + ExtraText(Record.Extra) + "\", not \"" + ExtraText(IndexExtra) + "\"");
+            RecordFault(TFaultKind::WrongExtra);
         if (Length < 1)
-            Emit(TFaultKind::LengthTooSmall, Index, "Length " + Dec(Length) + " is below 1");
+            RecordFault(TFaultKind::LengthTooSmall);
 
         const std::int64_t End = Offset + std::max<std::int64_t>(Length, 0);
         if (Offset < 0) {
-            Emit(TFaultKind::NegativeOffset, Index, "Offset " + Dec(Offset) + " is negative");
+            RecordFault(TFaultKind::NegativeOffset);
         } else if (Previous && Offset > Previous->End) {
-            Emit(TFaultKind::Gap, Index,
-                 "gap of " + Plural(static_cast<std::uint64_t>(Offset - Previous->End), "byte", "bytes") +
-                     " before it: Offset " + Dec(Offset) + ", " +
-                     (I == 0 ? std::string("the first record must start at 0")
-                             : "record " + Dec(Index - 1) + " ends at " + Dec(Previous->End)));
+            RecordFault(TFaultKind::Gap);
         } else if (Previous && Offset < Previous->End) { // never for record 0, which follows 0 to 0
-            const std::string Text = "record " + Dec(Index - 1) + ", which starts at " +
-                                     Dec(Previous->Start) + " and ends at " + Dec(Previous->End) +
-                                     ": Offset " + Dec(Offset) + ", Length " + Dec(Length);
-            if (Offset >= Previous->Start || End > Previous->Start)
-                Emit(TFaultKind::Overlap, Index, "overlaps " + Text);
-            else
-                Emit(TFaultKind::OutOfOrder, Index, "lies before " + Text);
+            RecordFault(Offset >= Previous->Start || End > Previous->Start ? TFaultKind::Overlap
+                                                                           : TFaultKind::OutOfOrder);
         }
-        if (Offset >= 0 && End > DataSize)
-            Emit(TFaultKind::PastDataEnd, Index,
-                 "reaches past the end of " + DataFile + ": Offset " + Dec(Offset) + " and Length " +
-                     Dec(Length) + " end at " + Dec(End) + ", the file has " +
-                     Plural(static_cast<std::uint64_t>(DataSize), "byte", "bytes"));
+        if (Offset >= 0 && End > static_cast<std::int64_t>(DataSize))
+            RecordFault(TFaultKind::PastDataEnd);
 
         Previous = Offset >= 0 && Length >= 0 ? std::optional<TSpan>(TSpan{Offset, End}) : std::nullopt;
         if (Length > 0) {
@@ -218,21 +268,15 @@ std::uint64_t CheckSkillFiles(const TSkillFiles& Files, const std::function<void
         }
     }
 
-    if (const std::size_t Tail = Files.Index.size() % IndexRecordSize; Tail != 0)
-        Emit(TFaultKind::IncompleteRecord, Count,
-             "incomplete: " + IndexFile + " ends " + Plural(Tail, "byte", "bytes") +
-                 " into it (its size, " + Dec(static_cast<std::uint64_t>(Files.Index.size())) +
-                 ", is not a multiple of " + Dec(std::uint64_t{IndexRecordSize}) + ")");
-    const auto Size = static_cast<std::uint64_t>(Files.Data.size());
-    if (Size != LengthSum)
-        Emit(TFaultKind::DataSize, std::nullopt,
-             DataFile + ": " + Plural(Size, "byte", "bytes") + ", but the Lengths add up to " +
-                 Dec(LengthSum) + " (" +
-                 (Size > LengthSum ? Dec(Size - LengthSum) + " more)" : Dec(LengthSum - Size) + " fewer)"));
-    if (DataSize > MaxSkillDataSize)
-        Emit(TFaultKind::DataTooLarge, std::nullopt,
-             DataFile + ": " + Dec(DataSize) + " bytes, more than an Offset can reach (" +
-                 Dec(MaxSkillDataSize) + ")");
+    if (Files.Index.size() % IndexRecordSize != 0)
+        Emit(TFaultKind::IncompleteRecord, Count);
+    if (DataSize != LengthSum) {
+        TFault Fault{};
+        Fault.LengthSum = LengthSum;
+        Emit(TFaultKind::DataSize, std::nullopt, Fault);
+    }
+    if (DataSize > static_cast<std::uint64_t>(MaxSkillDataSize))
+        Emit(TFaultKind::DataTooLarge, std::nullopt);
     return Faults;
 }
 

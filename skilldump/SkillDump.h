@@ -33,11 +33,19 @@ enum class TFaultKind {
     DataTooLarge,     // skills.mul is larger than an Offset can reach
 };
 
+// A fault and the numbers its message names; FaultText words it.
 struct TFault {
-    TFaultKind Kind;
+    TFaultKind Kind = TFaultKind::IncompleteRecord;
     std::optional<std::uint64_t> Record; // none for the faults of skills.mul as a whole
-    std::string Text;                    // one line: "record 3: ..." or "skills.mul: ..."
+    TIndexRecord Entry{};                // the record as the index holds it (record faults)
+    std::int64_t PreviousStart = 0;      // the record before it (Gap, Overlap, OutOfOrder)
+    std::int64_t PreviousEnd = 0;
+    std::uint64_t FileSize = 0;          // skills.idx's (IncompleteRecord), else skills.mul's
+    std::uint64_t LengthSum = 0;         // what the Lengths add up to (DataSize)
 };
+
+// One line: "record 3: ..." or "skills.mul: ...".
+std::string FaultText(const TFault& Fault);
 
 // Checks every record and both files' sizes against what mkskills writes, and
 // hands each fault to Report, in record order, file-wide faults last. Gives the

@@ -111,7 +111,7 @@ int Run(const TOptions& Options, std::ostream& Out, std::ostream& Err)
 
     if (Options.Check && Options.Xml) {
         const std::uint64_t Faults = CheckSkillFiles(
-            Files, [&](const TFault& Fault) { Err << Program << ": " << Fault.Text << '\n'; });
+            Files, [&](const TFault& Fault) { Err << Program << ": " << FaultText(Fault) << '\n'; });
         if (Faults > 0) {
             Err << Program << ": " << Plural(Faults, "fault", "faults") << ", so no " << InputFileName
                 << " is written\n";
@@ -121,7 +121,7 @@ int Run(const TOptions& Options, std::ostream& Out, std::ostream& Err)
     }
     if (Options.Check) {
         const std::uint64_t Faults =
-            CheckSkillFiles(Files, [&](const TFault& Fault) { Out << Fault.Text << '\n'; });
+            CheckSkillFiles(Files, [&](const TFault& Fault) { Out << FaultText(Fault) << '\n'; });
         if (Faults > 0) {
             Out << Plural(Faults, "fault", "faults") << " in " << IndexFileName << " and " << DataFileName
                 << '\n';

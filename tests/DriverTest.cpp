@@ -7,8 +7,10 @@
 #include "XMLReader/XMLReader.h"
 #include "Host/Host.h"
 #include "Host/LoadFile.h"
-#include "tests/ProgramRunner.h"
-#include "tests/SkillFileChecks.h"
+#include "tests/support/Banner.h"
+#include "tests/support/ExpectReport.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/Skills.h"
 
 #include <gtest/gtest.h>
 
@@ -30,21 +32,6 @@ namespace mkskills {
 
 namespace {
 
-// Makes Dir the working directory for the scope's lifetime.
-class TWorkingDir {
-public:
-    explicit TWorkingDir(const TScratchDir& Dir) : Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(Dir.Path());
-    }
-    ~TWorkingDir() { std::filesystem::current_path(Previous); }
-    TWorkingDir(const TWorkingDir&) = delete;
-    TWorkingDir& operator=(const TWorkingDir&) = delete;
-
-private:
-    std::filesystem::path Previous;
-};
-
 struct TDriverResult {
     int ExitStatus = -1;
     std::string Output;
@@ -55,31 +42,18 @@ const std::string Module = "driver-test";
 // Runs the driver in Dir with the console going to a file of its own.
 TDriverResult RunDriver(const TScratchDir& Dir, std::int64_t MaxDataSize)
 {
-    const TScratchDir ConsoleDir;
-    const std::string ConsoleFile = (ConsoleDir.Path() / "console").string();
-    THostFile Console = NoHostFile;
-    if (HostCreate(ConsoleFile, Console) != 0)
-        throw std::runtime_error("cannot create the console file");
+    TConsoleFile Console;
     TDriverResult Result;
     {
-        TWorkingDir InDir(Dir);
+        const TWorkingDir InDir(Dir);
         TRunOptions Options;
         Options.ModuleName = Module;
-        Options.Output = Console;
+        Options.Output = Console.Handle();
         Options.MaxDataSize = MaxDataSize;
         Result.ExitStatus = RunMkskills(Options);
     }
-    (void)HostClose(Console);
-    Result.Output = LoadFile(ConsoleFile);
+    Result.Output = Console.Finish();
     return Result;
-}
-
-std::string DocumentOf(const TSkills& Skills)
-{
-    std::string Document = "<skills>";
-    for (const TSkill& Skill : Skills)
-        Document += "<skill name=\"" + Skill.Name + "\" useable=\"" + std::to_string(Skill.Useable) + "\"/>";
-    return Document + "</skills>";
 }
 
 } // namespace
@@ -97,9 +71,9 @@ TEST(Driver, DataSizeLimit)
         {LastEmpty, 8, 3}, {LastEmpty, 7, 2},
     };
     for (const auto& Case : Cases) {
-        SCOPED_TRACE("limit " + std::to_string(Case.Limit) + ", " + DocumentOf(Case.Skills));
+        SCOPED_TRACE("limit " + std::to_string(Case.Limit) + ", " + SkillsXml(Case.Skills));
         TScratchDir Dir;
-        Dir.Write("skills.xml", DocumentOf(Case.Skills));
+        Dir.Write("skills.xml", SkillsXml(Case.Skills));
         const TDriverResult Run = RunDriver(Dir, Case.Limit);
         const TSkills Kept(Case.Skills.begin(), Case.Skills.begin() + static_cast<std::ptrdiff_t>(Case.Kept));
         EXPECT_EQ(Dir.Read("skills.idx"), IndexFileOf(Kept));
@@ -122,14 +96,14 @@ TEST(Driver, ConsoleFailureLeavesCompleteRecords)
     // writes fail, somewhere among the skill lines.
     TSkills Skills;
     for (int I = 0; I < 20000; ++I)
-        Skills.push_back({std::to_string(I) + std::string(100, 'x'), static_cast<std::int16_t>(I)});
+        Skills.push_back({std::to_string(I) + std::string(100, 'x'), I});
     TScratchDir Dir;
-    Dir.Write("skills.xml", DocumentOf(Skills));
+    Dir.Write("skills.xml", SkillsXml(Skills));
     int Pipe[2];
     ASSERT_EQ(::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK), 0);
     int ExitStatus = -1;
     {
-        TWorkingDir InDir(Dir);
+        const TWorkingDir InDir(Dir);
         TRunOptions Options;
         Options.Output = Pipe[1];
         ExitStatus = RunMkskills(Options);
@@ -143,7 +117,9 @@ TEST(Driver, ConsoleFailureLeavesCompleteRecords)
     ::close(Pipe[1]);
 
     EXPECT_EQ(ExitStatus, 1);
-    const std::vector<std::string> Records = RecordsOf(Dir.Read("skills.idx"), Dir.Read("skills.mul"));
+    const TRecordsRead Read = ReadRecords(Dir.Read("skills.idx"), Dir.Read("skills.mul"));
+    ASSERT_EQ(Read.Fault, "");
+    const std::vector<std::string>& Records = Read.Records;
     ASSERT_LE(Records.size(), Skills.size());
     for (std::size_t I = 0; I < Records.size(); ++I)
         ASSERT_EQ(Records[I], DataRecordOf(Skills[I])) << "record " << I;
@@ -190,7 +166,7 @@ TEST(Driver, SkillFileHeldByAnother)
 {
     for (const std::string HeldName : {"skills.mul", "skills.idx"}) {
         TScratchDir Dir;
-        Dir.Write("skills.xml", DocumentOf({{"abc", 1}}));
+        Dir.Write("skills.xml", SkillsXml({{"abc", 1}}));
         Dir.Write(HeldName, "held");
         TDriverResult Run;
         {

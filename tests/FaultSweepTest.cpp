@@ -10,7 +10,9 @@
 #include "Host/Host.h"
 #include "Host/LoadFile.h"
 #include "tests/HostFaults.h"
-#include "tests/ScratchDir.h"
+#include "tests/support/Banner.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/Skills.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,6 @@
 #include <iterator>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -106,14 +107,8 @@ TSweepRun RunWith(const std::string& Document, const THostFaults& Faults)
     Dir.Write("skills.xml", Document);
     Dir.Write("skills.idx", EarlierIndex);
     Dir.Write("skills.mul", EarlierData);
-    // The console is a file of its own, outside the run's directory.
-    const TScratchDir ConsoleDir;
-    const std::string ConsoleFile = (ConsoleDir.Path() / "console").string();
-    THostFile Console = NoHostFile;
-    if (HostCreate(ConsoleFile, Console) != 0)
-        throw std::runtime_error("cannot create the console file");
-    const std::filesystem::path Previous = std::filesystem::current_path();
-    std::filesystem::current_path(Dir.Path());
+    TConsoleFile Console;
+    const TWorkingDir InDir(Dir);
 #ifndef _WIN32 // standard error is watched where its descriptor can be swapped
     std::FILE* Errors = std::tmpfile();
     const int SavedErrors = ::dup(2);
@@ -123,7 +118,7 @@ TSweepRun RunWith(const std::string& Document, const THostFaults& Faults)
     TSweepRun Run;
     Run.Faults = Faults;
     TRunOptions Options;
-    Options.Output = Console;
+    Options.Output = Console.Handle();
     Options.Argv0 = "mkskills";
     SetHostFaults(&Run.Faults);
     Run.ExitStatus = RunMkskills(Options);
@@ -135,16 +130,14 @@ TSweepRun RunWith(const std::string& Document, const THostFaults& Faults)
     Run.Errors = ReadFd(::fileno(Errors));
     std::fclose(Errors);
 #endif
-    std::filesystem::current_path(Previous);
-    (void)HostClose(Console);
-    Run.Console = LoadFile(ConsoleFile);
+    Run.Console = Console.Finish();
     Run.Index = Dir.Read("skills.idx");
     Run.Data = Dir.Read("skills.mul");
     return Run;
 }
 
 // The lines of a console text, each with its CR LF; Rest gets what follows the last.
-std::vector<std::string> LinesOf(const std::string& Text, std::string& Rest)
+std::vector<std::string> ConsoleLines(const std::string& Text, std::string& Rest)
 {
     std::vector<std::string> Lines;
     std::size_t Start = 0;
@@ -152,17 +145,6 @@ std::vector<std::string> LinesOf(const std::string& Text, std::string& Rest)
         Lines.push_back(Text.substr(Start, End + 2 - Start));
     Rest = Text.substr(Start);
     return Lines;
-}
-
-// Where the data of the first Records records of the clean run ends.
-std::size_t DataEndOf(const TSweepRun& Clean, std::size_t Records)
-{
-    if (12 * Records >= Clean.Index.size())
-        return Clean.Data.size();
-    std::uint32_t Offset = 0; // the next record's, little-endian
-    for (int I = 3; I >= 0; --I)
-        Offset = Offset << 8 | static_cast<unsigned char>(Clean.Index[12 * Records + static_cast<std::size_t>(I)]);
-    return Offset;
 }
 
 // What is wrong with Run against the run without failures, or empty.
@@ -183,9 +165,9 @@ std::string CheckRun(const TSweepRun& Run, const TSweepRun& Clean, bool Recoveri
     if (Report == std::string::npos || !Run.Console.ends_with(".\r\n"))
         return "no report at the end: " + Run.Console;
     std::string Rest;
-    const std::vector<std::string> Lines = LinesOf(Run.Console.substr(0, Report), Rest);
+    const std::vector<std::string> Lines = ConsoleLines(Run.Console.substr(0, Report), Rest);
     std::string CleanRest;
-    const std::vector<std::string> CleanLines = LinesOf(Clean.Console, CleanRest);
+    const std::vector<std::string> CleanLines = ConsoleLines(Clean.Console, CleanRest);
     if (!Rest.empty())
         return "half a line before the report: " + Rest;
     if (Lines.size() > CleanLines.size())
@@ -201,13 +183,15 @@ std::string CheckRun(const TSweepRun& Run, const TSweepRun& Clean, bool Recoveri
     const bool Untouched = Run.Index == EarlierIndex && Run.Data == EarlierData;
     const bool DataCreatedOnly = Run.Index == EarlierIndex && Run.Data.empty();
     if (Untouched || DataCreatedOnly)
-        return Lines.size() > 5 ? "skill lines without skill files" : "";
-    const std::size_t Records = Run.Index.size() / 12;
-    if (Run.Index.size() % 12 != 0 || Run.Index != Clean.Index.substr(0, Run.Index.size()))
-        return "the index is not a prefix of complete records";
-    if (Run.Data != Clean.Data.substr(0, DataEndOf(Clean, Records)))
+        return Lines.size() > BannerLineCount ? "skill lines without skill files" : "";
+    const TRecordsRead Read = ReadRecords(Run.Index, Run.Data);
+    if (!Read.Fault.empty())
+        return "the files do not hold complete records: " + Read.Fault;
+    if (Run.Index != Clean.Index.substr(0, Run.Index.size()))
+        return "the index is not a prefix of the complete run's";
+    if (Run.Data != Clean.Data.substr(0, Run.Data.size()))
         return "the data file does not hold exactly the indexed records";
-    if (Lines.size() > 5 + Records)
+    if (Lines.size() > BannerLineCount + Read.Records.size())
         return "a line shown for a skill whose records are not in the files";
     return {};
 }

@@ -2,8 +2,10 @@
 // goes away, a file-size limit, an address-space limit, and runs over files a
 // previous run left. Every failure ends with exit status 1, never a signal, and
 // leaves the two files describing the same complete records.
-#include "tests/support/InputChecks.h"
-#include "tests/ProgramRunner.h"
+#include "tests/support/Banner.h"
+#include "tests/support/ExpectReport.h"
+#include "tests/support/ProgramRunner.h"
+#include "tests/support/Skills.h"
 
 #include <gtest/gtest.h>
 
@@ -21,44 +23,24 @@ constexpr bool Sanitized = true;
 constexpr bool Sanitized = false;
 #endif
 
-// The console after the banner, with the error report's code location blanked.
-std::string AfterBanner(const std::string& Output)
+// Count skills, each with a name of NameLength characters.
+TSkills ManySkills(int Count, std::size_t NameLength)
 {
-    if (Output.compare(0, BannerText.size(), BannerText) != 0)
-        return "(no banner) " + Output.substr(0, 200);
-    std::string Rest = Output.substr(BannerText.size());
-    const std::size_t Report = Rest.find("Exception ");
-    if (Report != std::string::npos) {
-        const std::size_t At = Rest.find(" at ", Report);
-        if (At != std::string::npos)
-            Rest.replace(At + 4, 8, "XXXXXXXX");
-    }
-    return Rest;
-}
-
-std::string Report(const std::string& Kind, const std::string& Message)
-{
-    return "Exception " + Kind + " in module mkskills at XXXXXXXX.\n" + Message + ".\r\n";
-}
-
-// A document of Count skills, each with a name of NameLength characters.
-std::string ManySkills(int Count, std::size_t NameLength)
-{
-    std::string Input = "<skills>\n";
+    TSkills Skills;
     for (int I = 0; I < Count; ++I) {
         std::string Name = std::to_string(I);
-        Name.resize(NameLength, '.');
-        Input += "<skill name=\"" + Name + "\" useable=\"" + std::to_string(I % 2) + "\"/>\n";
+        Name.resize(NameLength, 'x');
+        Skills.push_back({Name, I % 2});
     }
-    return Input + "</skills>\n";
+    return Skills;
 }
 
 // The two files describe the same complete records; gives how many.
 std::size_t CheckFiles(const TScratchDir& Dir)
 {
-    std::vector<TIndexRecord> Records;
-    EXPECT_EQ(CheckWrittenFiles(Dir.Read("skills.idx"), Dir.Read("skills.mul"), MaxSkillDataSize, Records), "");
-    return Records.size();
+    const TRecordsRead Read = ReadRecords(Dir.Read("skills.idx"), Dir.Read("skills.mul"));
+    EXPECT_EQ(Read.Fault, "");
+    return Read.Records.size();
 }
 
 TRunSetup WithStdout(TStdout Stdout)
@@ -66,11 +48,6 @@ TRunSetup WithStdout(TStdout Stdout)
     TRunSetup Setup;
     Setup.Stdout = Stdout;
     return Setup;
-}
-
-std::size_t CountLines(const std::string& Text)
-{
-    return static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n'));
 }
 
 } // namespace
@@ -94,7 +71,7 @@ TEST(Faults, UnusableStandardOutputStopsBeforeAnyFile)
 TEST(Faults, PipeReaderQuitsAfterOneLine)
 {
     TScratchDir Dir;
-    Dir.Write("skills.xml", ManySkills(100000, 20));
+    Dir.Write("skills.xml", SkillsXml(ManySkills(100000, 20)));
     const TRunResult Run = RunProgram(Dir, WithStdout(TStdout::PipeClosedAfterOneLine));
     EXPECT_EQ(Run.Signal, 0);
     EXPECT_EQ(Run.ExitStatus, 1);
@@ -105,31 +82,45 @@ TEST(Faults, PipeReaderQuitsAfterOneLine)
 }
 
 // A file-size limit stops whichever file outgrows it first: the data file when
-// names are long, the index file when they are empty.
+// names are long, the index file when they are empty. The files keep the
+// complete records of the first skills, and the console shows exactly those
+// skills, then the report.
 TEST(Faults, FileSizeLimitStopsAWriteMidRun)
 {
-    struct {
-        std::size_t NameLength;
+    const struct {
+        TSkills Skills;
+        std::uint64_t Limit;
         const char* FailingFile;
-    } const Cases[] = {{20, "skills.mul"}, {0, "skills.idx"}};
+        bool SomeKept; // the limit falls after the first records
+    } Cases[] = {
+        {{{"abc", 1}, {"de", 2}}, 2, "skills.mul", false},
+        {ManySkills(3000, 1001), 1536 * 1024, "skills.mul", true},
+        {ManySkills(200000, 0), 1536 * 1024, "skills.idx", true},
+        {ManySkills(100000, 20), 1 << 20, "skills.mul", true},
+        {ManySkills(100000, 0), 1 << 20, "skills.idx", true},
+    };
     for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.FailingFile);
+        SCOPED_TRACE(std::string(Case.FailingFile) + ", " + std::to_string(Case.Skills.size()) + " skills, limit " +
+                     std::to_string(Case.Limit));
         TScratchDir Dir;
-        Dir.Write("skills.xml", ManySkills(100000, Case.NameLength));
+        Dir.Write("skills.xml", SkillsXml(Case.Skills));
         TRunSetup Setup;
-        Setup.FileSizeLimit = 1 << 20;
+        Setup.FileSizeLimit = Case.Limit;
         const TRunResult Run = RunProgram(Dir, Setup);
         EXPECT_EQ(Run.Signal, 0);
         EXPECT_EQ(Run.ExitStatus, 1);
-        const std::string Console = AfterBanner(Run.Output);
-        const std::string Expected = Report("EWriteError", std::string("Cannot write file ") + Case.FailingFile);
-        ASSERT_GE(Console.size(), Expected.size());
-        EXPECT_EQ(Console.substr(Console.size() - Expected.size()), Expected);
-        // Every skill line shown has its record, and no record lacks its data.
-        const std::size_t Records = CheckFiles(Dir);
-        EXPECT_GT(Records, 0u);
-        EXPECT_LT(Records, 100000u);
-        EXPECT_EQ(CountLines(Console) - 2, Records);
+
+        const TRecordsRead Read = ReadRecords(Dir.Read("skills.idx"), Dir.Read("skills.mul"));
+        ASSERT_EQ(Read.Fault, "");
+        ASSERT_LT(Read.Records.size(), Case.Skills.size());
+        EXPECT_EQ(Read.Records.empty(), !Case.SomeKept);
+        const TSkills Kept(Case.Skills.begin(),
+                           Case.Skills.begin() + static_cast<std::ptrdiff_t>(Read.Records.size()));
+        for (std::size_t I = 0; I < Kept.size(); ++I)
+            EXPECT_EQ(Read.Records[I], DataRecordOf(Kept[I])) << "record " << I;
+        // The console shows no skill whose records are not in the files.
+        ExpectReport(Run.Output, BannerText + LinesOf(Kept), "EWriteError",
+                     std::string("Cannot write file ") + Case.FailingFile + ".");
     }
 }
 
@@ -142,7 +133,7 @@ TEST(Faults, AddressSpaceLimitIsOutOfMemory)
         std::string Input;
     } const Cases[] = {
         {"loading", "<r><!--" + std::string(96 << 20, 'c') + "--></r>"},
-        {"building the tree", ManySkills(200000, 8)},
+        {"building the tree", SkillsXml(ManySkills(200000, 8))},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Case);
@@ -153,7 +144,7 @@ TEST(Faults, AddressSpaceLimitIsOutOfMemory)
         const TRunResult Run = RunProgram(Dir, Setup);
         EXPECT_EQ(Run.Signal, 0);
         EXPECT_EQ(Run.ExitStatus, 1);
-        EXPECT_EQ(AfterBanner(Run.Output), Report("EOutOfMemory", "Out of memory"));
+        EXPECT_EQ(AfterBanner(Run.Output), ReportAsShown("EOutOfMemory", "Out of memory"));
         EXPECT_FALSE(Dir.Exists("skills.idx"));
         EXPECT_FALSE(Dir.Exists("skills.mul"));
     }

@@ -2,7 +2,8 @@
 // is too deep without crashing and completes everything else. Each test prints
 // the program's peak memory next to the input's size.
 #include "tests/support/InputChecks.h"
-#include "tests/ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
+#include "tests/support/Skills.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,6 @@ void ShowPeak(const char* Case, std::size_t InputBytes, const TRunResult& Run)
     testing::Test::RecordProperty("PeakMemoryKiB", std::to_string(Run.PeakMemoryKiB));
 }
 
-// The console after the banner, with the error report's code location blanked.
-std::string AfterBanner(const TRunResult& Run)
-{
-    if (Run.Output.compare(0, BannerText.size(), BannerText) != 0)
-        return "(no banner) " + Run.Output.substr(0, 200);
-    std::string Rest = Run.Output.substr(BannerText.size());
-    const std::size_t At = Rest.find(" at ");
-    if (Rest.compare(0, 10, "Exception ") == 0 && At != std::string::npos)
-        Rest.replace(At + 4, 8, "XXXXXXXX");
-    return Rest;
-}
-
 // Runs the program over Input and checks that both files describe the same
 // records and that the console shows one line per record.
 TRunResult RunComplete(TScratchDir& Dir, const std::string& Input, const char* Case)
@@ -50,7 +39,7 @@ TRunResult RunComplete(TScratchDir& Dir, const std::string& Input, const char* C
     Dir.Write("skills.xml", Input);
     const TRunResult Run = RunProgram(Dir);
     ShowPeak(Case, Input.size(), Run);
-    EXPECT_EQ(Run.ExitStatus, 0) << AfterBanner(Run).substr(0, 300);
+    EXPECT_EQ(Run.ExitStatus, 0) << AfterBanner(Run.Output).substr(0, 300);
     TRunOutcome Outcome;
     Outcome.ExitStatus = Run.ExitStatus;
     Outcome.Console = Run.Output;
@@ -70,35 +59,24 @@ std::string IndexRecord(std::int32_t Offset, std::int32_t Length)
 
 } // namespace
 
+// The reader's limit itself is tested with the reader (XMLGrammarTest); here
+// what the program makes of a document far deeper: no crash, the report, no files.
 TEST(Limits, NestingTooDeepIsRefused)
 {
-    struct {
-        int Depth;
-        int ExitStatus;
-    } const Cases[] = {{1000, 0}, {1001, 1}, {100000, 1}};
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.Depth);
-        std::string Input;
-        for (int I = 0; I < Case.Depth; ++I)
-            Input += "<a>";
-        for (int I = 0; I < Case.Depth; ++I)
-            Input += "</a>";
-        TScratchDir Dir;
-        Dir.Write("skills.xml", Input);
-        const TRunResult Run = RunProgram(Dir);
-        EXPECT_EQ(Run.Signal, 0);
-        EXPECT_EQ(Run.ExitStatus, Case.ExitStatus);
-        if (Case.ExitStatus == 0) {
-            EXPECT_EQ(AfterBanner(Run), " (Useable: 0\r\n"); // the root's one child element
-        } else {
-            EXPECT_EQ(AfterBanner(Run), "Exception Exception in module mkskills at XXXXXXXX.\n"
-                                        "Elements nested too deeply.\r\n");
-            EXPECT_FALSE(Dir.Exists("skills.idx"));
-            EXPECT_FALSE(Dir.Exists("skills.mul"));
-        }
-        if (Case.Depth == 100000)
-            ShowPeak("100000 nested elements", Input.size(), Run);
-    }
+    std::string Input;
+    for (int I = 0; I < 100000; ++I)
+        Input += "<a>";
+    for (int I = 0; I < 100000; ++I)
+        Input += "</a>";
+    TScratchDir Dir;
+    Dir.Write("skills.xml", Input);
+    const TRunResult Run = RunProgram(Dir);
+    EXPECT_EQ(Run.Signal, 0);
+    EXPECT_EQ(Run.ExitStatus, 1);
+    EXPECT_EQ(AfterBanner(Run.Output), ReportAsShown("Exception", "Elements nested too deeply"));
+    EXPECT_FALSE(Dir.Exists("skills.idx"));
+    EXPECT_FALSE(Dir.Exists("skills.mul"));
+    ShowPeak("100000 nested elements", Input.size(), Run);
 }
 
 TEST(Limits, ElementNameOf64MiB)
@@ -107,7 +85,7 @@ TEST(Limits, ElementNameOf64MiB)
     TScratchDir Dir;
     const TRunResult Run =
         RunComplete(Dir, "<r><" + Name + " useable=\"5\">text</" + Name + "></r>", "long element name");
-    EXPECT_EQ(AfterBanner(Run), " (Useable: 5\r\n");
+    EXPECT_EQ(AfterBanner(Run.Output), " (Useable: 5\r\n");
     EXPECT_EQ(Dir.Read("skills.mul"), "\5");
 }
 
@@ -116,7 +94,7 @@ TEST(Limits, SkillNameOf64MiB)
     const std::string Name(64 * MiB / Scale, 'v');
     TScratchDir Dir;
     const TRunResult Run = RunComplete(Dir, "<r><s name=\"" + Name + "\" useable=\"2\"/></r>", "long skill name");
-    EXPECT_EQ(AfterBanner(Run), Name + " (Useable: 2\r\n");
+    EXPECT_EQ(AfterBanner(Run.Output), Name + " (Useable: 2\r\n");
     EXPECT_EQ(Dir.Read("skills.idx"), IndexRecord(0, static_cast<std::int32_t>(Name.size() + 1)));
     EXPECT_EQ(Dir.Read("skills.mul"), "\2" + Name);
 }
@@ -133,7 +111,7 @@ TEST(Limits, ElementWithAMillionAttributes)
     Input += " name=\"last\"/></r>";
     TScratchDir Dir;
     const TRunResult Run = RunComplete(Dir, Input, "many attributes");
-    EXPECT_EQ(AfterBanner(Run), "last (Useable: 7\r\n");
+    EXPECT_EQ(AfterBanner(Run.Output), "last (Useable: 7\r\n");
     EXPECT_EQ(Dir.Read("skills.mul"), "\7last");
 }
 
@@ -165,7 +143,7 @@ TEST(Limits, CommentOf100MiB)
     TScratchDir Dir;
     const TRunResult Run = RunComplete(Dir, "<r><s name=\"a\"/><!--" + Comment + "--><s name=\"b\"/></r>",
                                        "long comment");
-    EXPECT_EQ(AfterBanner(Run), "a (Useable: 0\r\nb (Useable: 0\r\n");
+    EXPECT_EQ(AfterBanner(Run.Output), "a (Useable: 0\r\nb (Useable: 0\r\n");
     EXPECT_EQ(Dir.Read("skills.mul"), std::string("\0a\0b", 4));
 }
 

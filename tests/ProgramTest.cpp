@@ -1,7 +1,9 @@
 // The built mkskills, run in scratch directories: both files byte for byte, the
 // console, the error report and the exit status.
-#include "tests/ProgramRunner.h"
-#include "tests/SkillFileChecks.h"
+#include "tests/support/Banner.h"
+#include "tests/support/ExpectReport.h"
+#include "tests/support/ProgramRunner.h"
+#include "tests/support/Skills.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +38,6 @@ void ExpectSkills(const std::string& Document, const TSkills& Skills)
     EXPECT_EQ(Dir.Read("skills.mul"), DataFileOf(Skills));
 }
 
-// A root element holding one skill element per name, with useable 1.
-std::string DocumentOf(const std::vector<std::string>& Names)
-{
-    std::string Document = "<skills>\n";
-    for (const std::string& Name : Names)
-        Document += "  <skill name=\"" + Name + "\" useable=\"1\"/>\n";
-    return Document + "</skills>\n";
-}
-
 // An entry of a scratch directory: a file and its bytes, or a directory.
 struct TEntry {
     std::string Name;
@@ -65,16 +58,6 @@ void ExpectEntry(const TScratchDir& Dir, const TEntry& Entry)
         EXPECT_EQ(Dir.Read(Entry.Name), *Entry.Bytes) << Entry.Name;
     else
         EXPECT_TRUE(std::filesystem::is_directory(Dir.Path() / Entry.Name)) << Entry.Name;
-}
-
-std::string Nested(int Depth)
-{
-    std::string Text;
-    for (int I = 0; I < Depth; ++I)
-        Text += "<a>";
-    for (int I = 0; I < Depth; ++I)
-        Text += "</a>";
-    return Text;
 }
 
 } // namespace
@@ -191,21 +174,10 @@ TEST(Program, InputSizes)
     }
 }
 
-TEST(Program, NestingDepth)
-{
-    // Levels count from the root as 1: the root's child is the one skill.
-    ExpectSkills(Nested(1000), {{"", 0}});
-    for (const int Depth : {1001, 100000}) {
-        TScratchDir Dir;
-        Dir.Write("skills.xml", Nested(Depth));
-        const TRunResult Run = RunProgram(Dir);
-        EXPECT_EQ(Run.ExitStatus, 1) << Depth;
-        ExpectReport(Run.Output, BannerText, "Exception", "Elements nested too deeply.");
-        EXPECT_FALSE(Dir.Exists("skills.idx"));
-        EXPECT_FALSE(Dir.Exists("skills.mul"));
-    }
-}
-
+// Which document the reader refuses and with what message is the reader's
+// (XMLGrammarTest and the tests beside it); here what the program makes of a
+// refusal: the report with the message and one full stop, and the files as
+// they were. The bytes reach the reader as the file holds them.
 TEST(Program, RefusedDocumentLeavesFilesUntouched)
 {
     const struct {
@@ -213,20 +185,12 @@ TEST(Program, RefusedDocumentLeavesFilesUntouched)
         std::string Message; // as printed
     } Cases[] = {
         {"", "Unexpected end of data."},
-        {"   \n", "Missing element."},
-        {"<skills><skill name=\"a\"", "Unexpected end of data."},
         {"<skills><skill name=\"a\"/>", "No ending tag for skills."},
-                // A message that ends in "." gets no second one.
+        // A message that ends in "." gets no second one.
         {"<skills.></>", "No ending tag for skills."},
-        {"<skills></Skills>", "End tag name \"Skills\" does not match start tag name \"skills\"."},
-        {"<skills><skill name=\"a<b\"/></skills>", "Invalid character \"<\" in attribute value."},
-        {"<!DOCTYPE skills><skills/>", "DocTypeDecl parsing not yet implemented."},
-        {"<skills><skill name=\"&nbsp;\"/></skills>", "Unrecognized reference."},
         {"<skills><skill name=\"&#x;\"/></skills>", "Invalid integer in reference &#x;."},
-        {"<?xml version=\"1.0\"><skills/>", "XML declaration not terminated with \"?>\"."},
         // NUL ends character data and names as the end of the text would.
         {"<skills>\0<skill/></skills>"s, "No ending tag for skills."},
-        {"<ski\0lls/>"s, "Tag not terminated properly."},
         // A byte-order mark is not skipped.
         {"\xEF\xBB\xBF<skills/>", "Missing element."},
     };
@@ -262,7 +226,7 @@ TEST(Program, BadUseableKeepsEarlierSkills)
 // are as far as the run got.
 TEST(Program, HostFailuresAtStartUp)
 {
-    const TEntry Input{"skills.xml", DocumentOf({"abc"})};
+    const TEntry Input{"skills.xml", SkillsXml({{"abc", 1}})};
     const struct {
         const char* Failure;
         std::vector<TEntry> Before;
@@ -327,14 +291,11 @@ bool HeldElsewhere(const std::filesystem::path& FileName)
 // before it cuts anything, and the first writes exactly the files of a run alone.
 TEST(Program, SecondRunAtOnceIsRefused)
 {
-    std::vector<std::string> Names;
     TSkills Skills;
-    for (int I = 0; I < 8000; ++I) {
-        Names.push_back("skill number " + std::to_string(I));
-        Skills.push_back({Names.back(), 1});
-    }
+    for (int I = 0; I < 8000; ++I)
+        Skills.push_back({"skill number " + std::to_string(I), 1});
     TScratchDir Dir;
-    Dir.Write("skills.xml", DocumentOf(Names));
+    Dir.Write("skills.xml", SkillsXml(Skills));
     // Its console lines fill the pipe, which is not read yet: it waits there
     // with both files open.
     const TStartedProgram First = StartProgram(Dir);
@@ -351,44 +312,6 @@ TEST(Program, SecondRunAtOnceIsRefused)
     EXPECT_EQ(Run.Output, BannerText + LinesOf(Skills));
     EXPECT_EQ(Dir.Read("skills.idx"), IndexFileOf(Skills));
     EXPECT_EQ(Dir.Read("skills.mul"), DataFileOf(Skills));
-}
-
-TEST(Program, WriteFailureLeavesMatchingRecords)
-{
-    // Long names fill the data file first; empty names fill the index file first.
-    std::vector<std::string> LongNames;
-    for (int I = 0; I < 3000; ++I)
-        LongNames.push_back(std::to_string(I) + std::string(1000, 'x'));
-    const std::vector<std::string> EmptyNames(200000, "");
-    const struct {
-        std::vector<std::string> Names;
-        std::uint64_t Limit;
-        std::string FailedFile;
-    } Cases[] = {
-        {{"abc", "de"}, 2, "skills.mul"},
-        {LongNames, 1536 * 1024, "skills.mul"},
-        {EmptyNames, 1536 * 1024, "skills.idx"},
-    };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.FailedFile + " limit " + std::to_string(Case.Limit));
-        TScratchDir Dir;
-        Dir.Write("skills.xml", DocumentOf(Case.Names));
-        TRunSetup Setup;
-        Setup.FileSizeLimit = Case.Limit;
-        const TRunResult Run = RunProgram(Dir, Setup);
-        EXPECT_EQ(Run.ExitStatus, 1);
-
-        const std::vector<std::string> Records = RecordsOf(Dir.Read("skills.idx"), Dir.Read("skills.mul"));
-        ASSERT_LT(Records.size(), Case.Names.size());
-        TSkills Kept;
-        for (std::size_t I = 0; I < Records.size(); ++I) {
-            Kept.push_back({Case.Names[I], 1});
-            EXPECT_EQ(Records[I], DataRecordOf(Kept.back())) << "record " << I;
-        }
-        // The console shows no skill whose records are not in the files.
-        ExpectReport(Run.Output, BannerText + LinesOf(Kept), "EWriteError",
-                     "Cannot write file " + Case.FailedFile + ".");
-    }
 }
 
 } // namespace mkskills

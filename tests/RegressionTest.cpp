@@ -2,6 +2,7 @@
 // seed corpus through the fuzz targets' own checks, in the ordinary test build:
 // the reader's, the two character sources' and the driver's.
 #include "tests/support/InputChecks.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/PlainReader.h"
 #include "Host/LoadFile.h"
 
@@ -36,10 +37,8 @@ std::vector<fs::path> Inputs()
 TEST(FuzzInputs, PassTheReaderAndDriverChecks)
 {
     // The driver works in the current directory: give it a scratch one.
-    std::string Dir = (fs::temp_directory_path() / "mkskills-replay-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Dir.data()), nullptr);
-    const fs::path Previous = fs::current_path();
-    fs::current_path(Dir);
+    const TScratchDir Dir;
+    const TWorkingDir InDir(Dir);
     const int Console = ::memfd_create("console", MFD_CLOEXEC);
     ASSERT_GE(Console, 0);
     for (const fs::path& Path : Inputs()) {
@@ -53,8 +52,6 @@ TEST(FuzzInputs, PassTheReaderAndDriverChecks)
         EXPECT_EQ(CheckDriverInput(Bytes + " ", Console), "");
     }
     ::close(Console);
-    fs::current_path(Previous);
-    fs::remove_all(Dir);
 }
 
 } // namespace mkskills

@@ -1,10 +1,10 @@
 // skillcheck's verdict against mkskills' own, run in-process on the same bytes
 // (the fuzz targets' checks, which also cover the corpus and every regression).
 #include "tests/support/InputChecks.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <random>
 #include <string>
 #include <sys/mman.h>
@@ -23,10 +23,8 @@ TEST(Skillcheck, AgreesWithMkskillsOnGeneratedDocuments)
                              " <skill name='a&#65;b' useable=\"-3\"><![CDATA[x]]><?pi d?></skill>\n"
                              " <skill/>\n</skills>\n";
     const std::string Alphabet = "<>/=\"'&;#x![]-? \nabnu0$9:";
-    std::string Dir = "/tmp/skillcheck-agree-XXXXXX";
-    ASSERT_NE(::mkdtemp(Dir.data()), nullptr);
-    const std::filesystem::path Previous = std::filesystem::current_path();
-    std::filesystem::current_path(Dir);
+    const TScratchDir Dir;
+    const TWorkingDir InDir(Dir);
     const int Console = ::memfd_create("console", MFD_CLOEXEC);
     ASSERT_GE(Console, 0);
     std::mt19937 Random(20261212);
@@ -51,8 +49,6 @@ TEST(Skillcheck, AgreesWithMkskillsOnGeneratedDocuments)
         ASSERT_EQ(CheckSkillcheckInput(Document), "");
     }
     ::close(Console);
-    std::filesystem::current_path(Previous);
-    std::filesystem::remove_all(Dir);
 }
 
 } // namespace mkskills

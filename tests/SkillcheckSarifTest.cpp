@@ -6,7 +6,7 @@
 #include "skillcheck/SarifReport.h"
 #include "skillcheck/SkillCheck.h"
 #include "skillcheck/SkillcheckCommand.h"
-#include "tests/ScratchDir.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -102,11 +102,12 @@ TEST(SkillcheckSarif, OneRunForAllFiles)
     Dir.Write("warned.xml", Head + " <skill name=\"a\" usable=\"1\"/>\n <skill name=\"a\"/>\n" + Tail);
     Dir.Write("good.xml", Head + " <skill name=\"a\"/>\n" + Tail);
     Dir.Write("entity.xml", Head + " <skill name=\"&eacute;\"/>\n" + Tail);
-    const std::filesystem::path Previous = std::filesystem::current_path();
-    std::filesystem::current_path(Dir.Path());
-    const TSarifRun Run = RunSarif({"syntax.xml", "warned.xml", "missing.xml", "good.xml", "entity.xml"});
-    const TSarifRun Good = RunSarif({"good.xml", "warned.xml", "good.xml"});
-    std::filesystem::current_path(Previous);
+    TSarifRun Run, Good;
+    {
+        const TWorkingDir InDir(Dir);
+        Run = RunSarif({"syntax.xml", "warned.xml", "missing.xml", "good.xml", "entity.xml"});
+        Good = RunSarif({"good.xml", "warned.xml", "good.xml"});
+    }
 
     EXPECT_EQ(Run.Status, CheckFailed);
     EXPECT_EQ(Run.Err, "");

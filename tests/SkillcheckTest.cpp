@@ -4,7 +4,7 @@
 #include "skillcheck/Report.h"
 #include "skillcheck/SkillCheck.h"
 #include "skillcheck/SkillcheckCommand.h"
-#include "tests/ScratchDir.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +211,7 @@ TEST(Skillcheck, ReportForm)
 namespace {
 
 struct TCommandRun {
-    int Status;
+    int Status = -1;
     std::string Out;
     std::string Err;
 };
@@ -263,10 +263,11 @@ TEST(Skillcheck, CommandLine)
     EXPECT_NE(Two.Out.find(Broken + ":2:1: error: No ending tag for skills."), std::string::npos) << Two.Out;
 
     // With no FILE, skills.xml in the current directory.
-    const std::filesystem::path Previous = std::filesystem::current_path();
-    std::filesystem::current_path(Dir.Path());
-    const TCommandRun Default = RunCommand({});
-    std::filesystem::current_path(Previous);
+    TCommandRun Default;
+    {
+        const TWorkingDir InDir(Dir);
+        Default = RunCommand({});
+    }
     EXPECT_EQ(Default.Status, 0);
     EXPECT_EQ(Default.Out.rfind("skills.xml: 1 skill", 0), 0u) << Default.Out;
 

@@ -1,19 +1,16 @@
 // skilldump: the checker, the listing and the XML export on bytes in memory,
 // then the built program against files that mkskills wrote.
 #include "Host/LoadFile.h"
-#include "tests/ProgramRunner.h"
 #include "skilldump/SkillDump.h"
 #include "skilldump/SkilldumpCommand.h"
+#include "tests/support/ProgramRunner.h"
+#include "tests/support/Skills.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <random>
 #include <sstream>
 #include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -46,7 +43,7 @@ TFaultList CheckFaults(const std::string& IndexBytes, const std::string& DataByt
     const std::uint64_t Count = CheckSkillFiles({IndexBytes, DataBytes}, [&](const TFault& Fault) {
         Faults.emplace_back(Fault.Kind, Fault.Record);
         if (Texts)
-            Texts->push_back(Fault.Text);
+            Texts->push_back(FaultText(Fault));
     });
     EXPECT_EQ(Count, Faults.size());
     return Faults;
@@ -55,24 +52,6 @@ TFaultList CheckFaults(const std::string& IndexBytes, const std::string& DataByt
 // Two sound records: "abc" with useable 1 and "de" with useable 2.
 const std::string SoundIndex = Index({Rec(0, 4), Rec(4, 3)});
 const std::string SoundData = "\1abc\2de";
-
-// The records read as a consumer reads them, written again the way mkskills
-// writes them; none when some record cannot be read.
-std::optional<std::pair<std::string, std::string>> Rewrite(const TSkillFiles& Files)
-{
-    if (Files.Index.size() % IndexRecordSize != 0)
-        return std::nullopt;
-    std::string IndexBytes, DataBytes;
-    for (std::size_t I = 0; I < IndexRecordCount(Files.Index.size()); ++I) {
-        TDataRecord Data;
-        if (!TryDecodeDataRecord(Files.Data, IndexRecordAt(Files.Index, I), Data))
-            return std::nullopt;
-        const auto Offset = static_cast<std::int32_t>(DataBytes.size());
-        AppendIndexRecord(IndexBytes, Rec(Offset, static_cast<std::int32_t>(Data.Name.size() + 1)));
-        AppendDataRecord(DataBytes, static_cast<std::int16_t>(Data.Useable), Data.Name);
-    }
-    return std::make_pair(IndexBytes, DataBytes);
-}
 
 // Zero bytes that cost no memory however many: an anonymous mapping whose
 // pages, never written, all read the one page of zeros. For data files of up
@@ -96,81 +75,6 @@ private:
     void* Bytes;
 };
 
-// ---------------------------------------------------------------------------
-// Running the built programs.
-
-struct TDumpResult {
-    int ExitStatus = -1;
-    std::string Out;
-    std::string Err;
-};
-
-// Runs skilldump with Args in Dir; standard output goes to a file, or to
-// /dev/full when OutputFull.
-TDumpResult RunDump(const TScratchDir& Dir, const std::vector<std::string>& Args,
-                    bool OutputFull = false)
-{
-    const TScratchDir Capture;
-    const std::string OutPath = (Capture.Path() / "out").string();
-    const std::string ErrPath = (Capture.Path() / "err").string();
-    const pid_t Child = ::fork();
-    if (Child < 0)
-        throw std::runtime_error("fork failed");
-    if (Child == 0) {
-        const int OutFd = ::open(OutputFull ? "/dev/full" : OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int ErrFd = ::open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (OutFd < 0 || ErrFd < 0 || ::chdir(Dir.Path().c_str()) != 0)
-            ::_exit(126);
-        ::dup2(OutFd, 1);
-        ::dup2(ErrFd, 2);
-        std::vector<char*> Argv{const_cast<char*>(SKILLDUMP_PATH)};
-        for (const std::string& Arg : Args)
-            Argv.push_back(const_cast<char*>(Arg.c_str()));
-        Argv.push_back(nullptr);
-        ::execv(SKILLDUMP_PATH, Argv.data());
-        ::_exit(127);
-    }
-    int Status = 0;
-    while (::waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
-    }
-    TDumpResult Result;
-    if (WIFEXITED(Status))
-        Result.ExitStatus = WEXITSTATUS(Status);
-    if (!OutputFull)
-        Result.Out = Capture.Read("out");
-    Result.Err = Capture.Read("err");
-    return Result;
-}
-
-struct TSkill {
-    std::string Name;
-    std::int32_t Useable = 0;
-};
-
-// A skills.xml in this test's own spelling: letters and digits as they are,
-// every other byte as a hexadecimal character reference.
-std::string SkillsXml(const std::vector<TSkill>& Skills)
-{
-    static const char Digits[] = "0123456789abcdef";
-    std::string Xml = "<skills>\n";
-    for (const TSkill& Skill : Skills) {
-        Xml += "<skill name=\"";
-        for (const char C : Skill.Name) {
-            const auto Byte = static_cast<unsigned char>(C);
-            if ((Byte >= 'a' && Byte <= 'z') || (Byte >= 'A' && Byte <= 'Z') || (Byte >= '0' && Byte <= '9')) {
-                Xml += C;
-            } else {
-                Xml += "&#x";
-                Xml += Digits[Byte >> 4];
-                Xml += Digits[Byte & 0xF];
-                Xml += ';';
-            }
-        }
-        Xml += "\" useable=\"" + std::to_string(Skill.Useable) + "\"/>\n";
-    }
-    return Xml + "</skills>\n";
-}
-
 // mkskills on Xml, skilldump --xml on its files, mkskills on that: both runs of
 // mkskills must give the same files, which skilldump --check finds sound.
 void ExpectRoundTrip(const std::string& Xml)
@@ -179,14 +83,14 @@ void ExpectRoundTrip(const std::string& Xml)
     First.Write("skills.xml", Xml);
     ASSERT_EQ(RunProgram(First).ExitStatus, 0);
 
-    const TDumpResult Check = RunDump(First, {"--check"});
-    EXPECT_EQ(Check.ExitStatus, 0) << Check.Out;
-    const TDumpResult Export = RunDump(First, {"--xml"});
+    const TRunResult Check = RunSkilldump(First, {"--check"});
+    EXPECT_EQ(Check.ExitStatus, 0) << Check.Output;
+    const TRunResult Export = RunSkilldump(First, {"--xml"});
     ASSERT_EQ(Export.ExitStatus, 0);
-    EXPECT_EQ(Export.Err, "");
+    EXPECT_EQ(Export.Errors, "");
 
-    Second.Write("skills.xml", Export.Out);
-    ASSERT_EQ(RunProgram(Second).ExitStatus, 0) << Export.Out;
+    Second.Write("skills.xml", Export.Output);
+    ASSERT_EQ(RunProgram(Second).ExitStatus, 0) << Export.Output;
     EXPECT_TRUE(First.Read("skills.idx") == Second.Read("skills.idx"));
     EXPECT_TRUE(First.Read("skills.mul") == Second.Read("skills.mul"));
 }
@@ -294,7 +198,7 @@ TEST(SkilldumpCheck, SoundExactlyWhenMkskillsWouldWriteTheSameBytes)
             break;
         }
         const TSkillFiles Files{IndexBytes, DataBytes};
-        const auto Again = Rewrite(Files);
+        const auto Again = RewrittenFiles(Files);
         const bool Same = Again && Again->first == IndexBytes && Again->second == DataBytes;
         EXPECT_EQ(CheckSkillFiles(Files, [](const TFault&) {}) == 0, Same) << "round " << Round;
 
@@ -403,12 +307,12 @@ TEST(SkilldumpXml, ExportedDataSizeIsWhatMkskillsWouldWrite)
 TEST(SkilldumpRoundTrip, GeneratedSkillLists)
 {
     std::mt19937 Random(2026);
-    std::vector<std::vector<TSkill>> Lists = {
+    std::vector<TSkills> Lists = {
         {},
         {{"", 0}},
         {{"", -1}, {"", 300}, {"", 65535}, {"", -32768}, {"", 32767}, {"", 128}},
     };
-    std::vector<TSkill> EveryByte, AllBytesInOne(1);
+    TSkills EveryByte, AllBytesInOne(1);
     for (int Byte = 0; Byte < 256; ++Byte) {
         EveryByte.push_back({std::string(1, static_cast<char>(Byte)), Byte - 128});
         AllBytesInOne[0].Name += static_cast<char>(Byte);
@@ -416,12 +320,12 @@ TEST(SkilldumpRoundTrip, GeneratedSkillLists)
     Lists.push_back(EveryByte);
     Lists.push_back(AllBytesInOne);
     Lists.push_back({{RandomBytes(Random, 100000), 1}, {"", 0}, {RandomBytes(Random, 70000), -7}});
-    std::vector<TSkill> Many;
+    TSkills Many;
     for (int I = 0; I < 5000; ++I)
         Many.push_back({RandomBytes(Random, Random() % 24), static_cast<std::int32_t>(Random() % 70000) - 35000});
     Lists.push_back(Many);
     for (int I = 0; I < 8; ++I) {
-        std::vector<TSkill> List;
+        TSkills List;
         for (std::uint32_t J = Random() % 40; J > 0; --J)
             List.push_back({RandomBytes(Random, Random() % 60), static_cast<std::int32_t>(Random())});
         Lists.push_back(List);
@@ -462,14 +366,14 @@ TEST(SkilldumpProgram, ListsChecksAndExportsFilesFromMkskills)
          "  <skill name=\"abc\" useable=\"1\"/>\n  <skill name=\"d&#233;\" useable=\"255\"/>\n</skills>\n"},
     };
     for (const auto& Case : Cases) {
-        const TDumpResult Run = RunDump(Dir, Case.Args);
+        const TRunResult Run = RunSkilldump(Dir, Case.Args);
         EXPECT_EQ(Run.ExitStatus, 0);
-        EXPECT_EQ(Run.Out, Case.Out);
-        EXPECT_EQ(Run.Err, "");
+        EXPECT_EQ(Run.Output, Case.Out);
+        EXPECT_EQ(Run.Errors, "");
     }
     // DIR given from elsewhere, and after "--".
     TScratchDir Elsewhere;
-    EXPECT_EQ(RunDump(Elsewhere, {"--check", "--", Dir.Path().string()}).ExitStatus, 0);
+    EXPECT_EQ(RunSkilldump(Elsewhere, {"--check", "--", Dir.Path().string()}).ExitStatus, 0);
 }
 
 TEST(SkilldumpProgram, BrokenFilesExitWithOne)
@@ -478,32 +382,32 @@ TEST(SkilldumpProgram, BrokenFilesExitWithOne)
     Dir.Write("skills.idx", Index({Rec(0, 4), Rec(4, 9)}));
     Dir.Write("skills.mul", SoundData);
 
-    const TDumpResult Check = RunDump(Dir, {"--check"});
+    const TRunResult Check = RunSkilldump(Dir, {"--check"});
     EXPECT_EQ(Check.ExitStatus, 1);
-    EXPECT_EQ(Check.Out, "record 1: reaches past the end of skills.mul: Offset 4 and Length 9 end at 13, "
+    EXPECT_EQ(Check.Output, "record 1: reaches past the end of skills.mul: Offset 4 and Length 9 end at 13, "
                          "the file has 7 bytes\n"
                          "skills.mul: 7 bytes, but the Lengths add up to 13 (6 fewer)\n"
                          "2 faults in skills.idx and skills.mul\n");
 
-    const TDumpResult Strict = RunDump(Dir, {"--xml", "--check"});
+    const TRunResult Strict = RunSkilldump(Dir, {"--xml", "--check"});
     EXPECT_EQ(Strict.ExitStatus, 1);
-    EXPECT_EQ(Strict.Out, "");
-    EXPECT_NE(Strict.Err.find("skilldump: record 1: reaches past"), std::string::npos) << Strict.Err;
+    EXPECT_EQ(Strict.Output, "");
+    EXPECT_NE(Strict.Errors.find("skilldump: record 1: reaches past"), std::string::npos) << Strict.Errors;
 
     // The listing and the export show what they can and say what they could not.
     for (const std::vector<std::string>& Args : {std::vector<std::string>{"--xml"}, std::vector<std::string>{}}) {
-        const TDumpResult Run = RunDump(Dir, Args);
+        const TRunResult Run = RunSkilldump(Dir, Args);
         EXPECT_EQ(Run.ExitStatus, 1);
-        EXPECT_NE(Run.Out.find("abc"), std::string::npos);
-        EXPECT_EQ(Run.Err.rfind("skilldump: 1 record could not be read", 0), 0u) << Run.Err;
+        EXPECT_NE(Run.Output.find("abc"), std::string::npos);
+        EXPECT_EQ(Run.Errors.rfind("skilldump: 1 record could not be read", 0), 0u) << Run.Errors;
     }
 
     // Readable but laid out differently: exported with a warning.
     Dir.Write("skills.idx", Index({Rec(4, 3), Rec(0, 4)}));
-    const TDumpResult Export = RunDump(Dir, {"--xml"});
+    const TRunResult Export = RunSkilldump(Dir, {"--xml"});
     EXPECT_EQ(Export.ExitStatus, 0);
-    EXPECT_NE(Export.Out.find("<skill name=\"de\" useable=\"2\"/>\n  <skill name=\"abc\""), std::string::npos);
-    EXPECT_EQ(Export.Err.rfind("skilldump: warning: ", 0), 0u) << Export.Err;
+    EXPECT_NE(Export.Output.find("<skill name=\"de\" useable=\"2\"/>\n  <skill name=\"abc\""), std::string::npos);
+    EXPECT_EQ(Export.Errors.rfind("skilldump: warning: ", 0), 0u) << Export.Errors;
 }
 
 // Skills that add up to more than mkskills writes: no XML at all, status 1.
@@ -534,9 +438,9 @@ TEST(SkilldumpProgram, XmlThatMkskillsWouldRefuseIsNotWritten)
             AppendIndexRecord(IndexBytes, Record);
         Dir.Write("skills.idx", IndexBytes);
         Dir.Write("skills.mul", std::string(MiB, 'a'));
-        const TDumpResult Run = RunDump(Dir, {"--xml"}, true);
+        const TRunResult Run = RunSkilldump(Dir, {"--xml"}, TStdout::DevFull);
         EXPECT_EQ(Run.ExitStatus, 1) << Case.Case;
-        EXPECT_EQ(Run.Err, std::string("skilldump: the skills would need ") + Case.Needed +
+        EXPECT_EQ(Run.Errors, std::string("skilldump: the skills would need ") + Case.Needed +
                                " bytes of skills.mul, more than mkskills can write (2147483647), so no "
                                "skills.xml is written\n")
             << Case.Case;
@@ -566,33 +470,33 @@ TEST(SkilldumpProgram, UsageAndFileErrorsExitWithTwo)
         {{"skills.idx"}, "skilldump: cannot open skills.idx/skills.idx: Not a directory\n"},
     };
     for (const auto& Case : Cases) {
-        const TDumpResult Run = RunDump(Dir, Case.Args);
+        const TRunResult Run = RunSkilldump(Dir, Case.Args);
         EXPECT_EQ(Run.ExitStatus, 2);
-        EXPECT_EQ(Run.Out, "");
-        EXPECT_EQ(Run.Err.substr(0, Case.Err.size()), Case.Err);
+        EXPECT_EQ(Run.Output, "");
+        EXPECT_EQ(Run.Errors.substr(0, Case.Err.size()), Case.Err);
     }
 
     // Output that cannot be written.
     TScratchDir Sound;
     Sound.Write("skills.idx", SoundIndex);
     Sound.Write("skills.mul", SoundData);
-    const TDumpResult Full = RunDump(Sound, {}, true);
+    const TRunResult Full = RunSkilldump(Sound, {}, TStdout::DevFull);
     EXPECT_EQ(Full.ExitStatus, 2);
-    EXPECT_EQ(Full.Err, "skilldump: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(Full.Errors, "skilldump: cannot write to standard output: No space left on device\n");
 }
 
 TEST(SkilldumpProgram, HelpAndVersion)
 {
     TScratchDir Dir;
     for (const char* Help : {"--help", "-h"}) {
-        const TDumpResult Run = RunDump(Dir, {"--check", Help, "--bogus"});
+        const TRunResult Run = RunSkilldump(Dir, {"--check", Help, "--bogus"});
         EXPECT_EQ(Run.ExitStatus, 0);
-        EXPECT_EQ(Run.Out, SkilldumpHelp);
+        EXPECT_EQ(Run.Output, SkilldumpHelp);
     }
-    const TDumpResult Version = RunDump(Dir, {"--version"});
+    const TRunResult Version = RunSkilldump(Dir, {"--version"});
     EXPECT_EQ(Version.ExitStatus, 0);
-    EXPECT_EQ(Version.Out, "skilldump " MKSKILLS_VERSION "\n");
-    EXPECT_EQ(Version.Err, "");
+    EXPECT_EQ(Version.Output, "skilldump " MKSKILLS_VERSION "\n");
+    EXPECT_EQ(Version.Errors, "");
 }
 
 } // namespace mkskills

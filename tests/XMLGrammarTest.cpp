@@ -64,6 +64,7 @@ TEST(XMLGrammar, DocumentsAndTheirErrors)
         {"<\xE9/>", "! Missing element"},
         // The declaration's "<?xml" matches early when its second character is the last.
         {"<>", "! XML declaration not terminated with \"?>\""},
+        {"<?xml version=\"1.0\"><a/>", "! XML declaration not terminated with \"?>\""},
         // Start tags and empty-element tags.
         {"<a", "! Unexpected end of data"},
         {"<a/", "! Unexpected end of data"},
@@ -71,6 +72,7 @@ TEST(XMLGrammar, DocumentsAndTheirErrors)
         {"<a ", "! Tag not terminated properly"},
         {"<a\xE9/>", "! Tag not terminated properly"},
         {"<a x='1'\0/>"s, "! Tag not terminated properly"},
+        {"<a\0b/>"s, "! Tag not terminated properly"}, // a NUL ends the name
         {"<a x='1'!>", "! Tag not terminated properly"},
         {"<a>", "! Unexpected end of data"},
         {"<a><b>", "! Unexpected end of data"},

@@ -1,12 +1,14 @@
 // What every peer builder shares: it loads skills.xml whole, prints the same
-// banner and lines as mkskills, and encodes and writes the same two files in
-// the same pieces, all with mkskills' own SkillFiles code. Only the XML library
-// differs, so the end-to-end figures compare the readers.
+// banner (the one the tests expect) and lines as mkskills, and encodes and
+// writes the same two files in the same pieces, all with mkskills' own
+// SkillFiles code. Only the XML library differs, so the end-to-end figures
+// compare the readers.
 #pragma once
 
 #include "Host/LoadFile.h"
 #include "SkillFiles/SkillRecords.h"
 #include "Host/Host.h"
+#include "tests/support/Banner.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -43,17 +45,7 @@ class TSkillOutput {
 public:
     TSkillOutput()
     {
-        static const char* const Banner[] = {
-            "mkskills " MKSKILLS_VERSION " - skill file builder, (c) 2026 the mkskills authors",
-            "Contact: mkskills@example.org",
-            "Web: https://mkskills.example.org/",
-            "=================================",
-            "Creating skill files...",
-        };
-        for (const char* Line : Banner) {
-            Console.append(Line);
-            Console.append("\r\n");
-        }
+        Console.append(BannerText);
         FlushConsole();
         Data = Open(DataFileName);
         Index = Open(IndexFileName);

@@ -1,18 +1,11 @@
 #!/usr/bin/env python3
 """skills.idx and skills.mul from skills.xml, read with Python's ElementTree.
 
-Usage: etree_builder.py VERSION, the mkskills version its banner names."""
+Usage: etree_builder.py BANNER_FILE, a file holding the banner to print first
+(bench/run.sh writes it with banner_text, which prints the C++ peers' own)."""
 import struct
 import sys
 import xml.etree.ElementTree as ET
-
-BANNER = [
-    "mkskills {version} - skill file builder, (c) 2026 the mkskills authors",
-    "Contact: mkskills@example.org",
-    "Web: https://mkskills.example.org/",
-    "=================================",
-    "Creating skill files...",
-]
 
 
 def field(skill, name):
@@ -25,8 +18,8 @@ def field(skill, name):
 
 def main():
     out = sys.stdout.buffer
-    version = sys.argv[1]
-    out.write("".join(line.format(version=version) + "\r\n" for line in BANNER).encode("latin-1"))
+    with open(sys.argv[1], "rb") as f:
+        out.write(f.read())
     out.flush()
     with open("skills.xml", "rb") as f:
         root = ET.fromstring(f.read())

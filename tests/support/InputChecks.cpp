@@ -1,5 +1,8 @@
 #include "tests/support/InputChecks.h"
 
+#include "tests/support/Banner.h"
+#include "tests/support/Skills.h"
+
 #include "app/Driver.h"
 #include "Strlib/Exception.h"
 #include "Host/LoadFile.h"
@@ -21,14 +24,6 @@
 namespace mkskills {
 
 namespace {
-
-const char* const BannerLines[] = {
-    "mkskills " MKSKILLS_VERSION " - skill file builder, (c) 2026 the mkskills authors",
-    "Contact: mkskills@example.org",
-    "Web: https://mkskills.example.org/",
-    "=================================",
-    "Creating skill files...",
-};
 
 bool IsName(std::string_view Name)
 {
@@ -235,34 +230,6 @@ bool ConsumeUseable(std::string_view& Text, unsigned char Byte)
 
 } // namespace
 
-std::string CheckWrittenFiles(std::string_view Index, std::string_view Data, std::int64_t MaxDataSize,
-                              std::vector<TIndexRecord>& Records)
-{
-    Records.clear();
-    if (Index.size() % IndexRecordSize != 0)
-        return "skills.idx holds a partial record";
-    std::int64_t Offset = 0;
-    for (std::size_t At = 0; At < Index.size(); At += IndexRecordSize) {
-        const TIndexRecord Record = DecodeIndexRecord(Index.substr(At));
-        const std::string Number = "record " + std::to_string(At / IndexRecordSize) + ": ";
-        if (Record.Offset != Offset)
-            return Number + "Offset " + std::to_string(Record.Offset) + ", expected " +
-                   std::to_string(Offset);
-        if (Record.Length < 1)
-            return Number + "Length below 1";
-        if (Record.Extra != IndexExtra)
-            return Number + "Extra is not \"ZEB\" and a zero byte";
-        Offset += Record.Length;
-        if (Offset > MaxDataSize)
-            return Number + "data passes the limit";
-        Records.push_back(Record);
-    }
-    if (static_cast<std::int64_t>(Data.size()) != Offset)
-        return "skills.mul holds " + std::to_string(Data.size()) + " bytes, the index " +
-               std::to_string(Offset);
-    return {};
-}
-
 std::optional<std::string> ReaderRefusal(std::string_view Bytes)
 {
     try {
@@ -284,25 +251,22 @@ std::string CheckDocumentTree(const TXMLNode& Document)
 std::string CheckRunOutcome(const TRunOutcome& Run, std::string* Report)
 {
     std::string_view Console = Run.Console;
-    for (const char* Line : BannerLines)
-        if (!Consume(Console, Line) || !Consume(Console, "\r\n"))
-            return "banner missing";
+    if (!Consume(Console, BannerText))
+        return "banner missing";
 
     // The records: where both files exist, they must agree with each other.
     if (Run.Index.has_value() != Run.Data.has_value())
         return "only one of the two files exists";
-    std::vector<TIndexRecord> Records;
     if (Run.Index) {
-        const std::string& Data = *Run.Data;
-        std::string Fault = CheckWrittenFiles(*Run.Index, Data, Run.MaxDataSize, Records);
-        if (!Fault.empty())
-            return Fault;
-        for (std::size_t I = 0; I < Records.size(); ++I) {
-            const auto Start = static_cast<std::size_t>(Records[I].Offset);
-            const auto Length = static_cast<std::size_t>(Records[I].Length);
-            const std::string_view Name = std::string_view(Data).substr(Start + 1, Length - 1);
-            if (!Consume(Console, Name) || !Consume(Console, " (Useable: ") ||
-                !ConsumeUseable(Console, static_cast<unsigned char>(Data[Start])) ||
+        const TRecordsRead Read = ReadRecords(*Run.Index, *Run.Data);
+        if (!Read.Fault.empty())
+            return Read.Fault;
+        if (static_cast<std::int64_t>(Run.Data->size()) > Run.MaxDataSize)
+            return "data passes the limit";
+        for (std::size_t I = 0; I < Read.Records.size(); ++I) {
+            const std::string_view Record = Read.Records[I];
+            if (!Consume(Console, Record.substr(1)) || !Consume(Console, " (Useable: ") ||
+                !ConsumeUseable(Console, static_cast<unsigned char>(Record[0])) ||
                 !Consume(Console, "\r\n"))
                 return "console line " + std::to_string(I) + " does not match its record";
         }

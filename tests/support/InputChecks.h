@@ -22,14 +22,6 @@ std::optional<std::string> ReaderRefusal(std::string_view Bytes);
 // names, and element text trimmed of white space at both ends.
 std::string CheckDocumentTree(const TXMLNode& Document);
 
-// skills.idx and skills.mul as a run writes them (skilldump's CheckSkillFiles
-// judges files of any origin): the same complete records, back to back from
-// Offset 0, each with Length >= 1 and "ZEB" and a zero byte, none past
-// MaxDataSize, and the data file is exactly as long as the records say.
-// Records receives the index records read.
-std::string CheckWrittenFiles(std::string_view Index, std::string_view Data, std::int64_t MaxDataSize,
-                              std::vector<TIndexRecord>& Records);
-
 // The outcome of one run of the program over an input.
 struct TRunOutcome {
     int ExitStatus = -1;

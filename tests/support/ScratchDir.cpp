@@ -1,4 +1,4 @@
-#include "tests/ScratchDir.h"
+#include "tests/support/ScratchDir.h"
 
 #include "Host/Host.h"
 #include "Host/LoadFile.h"
@@ -51,6 +51,36 @@ std::string TScratchDir::Read(const std::string& FileName) const
 bool TScratchDir::Exists(const std::string& FileName) const
 {
     return std::filesystem::exists(Dir / FileName);
+}
+
+TWorkingDir::TWorkingDir(const TScratchDir& Dir) : Previous(std::filesystem::current_path())
+{
+    std::filesystem::current_path(Dir.Path());
+}
+
+TWorkingDir::~TWorkingDir()
+{
+    std::error_code Ignored;
+    std::filesystem::current_path(Previous, Ignored);
+}
+
+TConsoleFile::TConsoleFile()
+{
+    if (HostCreate((Dir.Path() / "console").string(), File) != 0)
+        throw std::runtime_error("cannot create the console file");
+}
+
+TConsoleFile::~TConsoleFile()
+{
+    if (File != NoHostFile)
+        (void)HostClose(File);
+}
+
+std::string TConsoleFile::Finish()
+{
+    (void)HostClose(File);
+    File = NoHostFile;
+    return Dir.Read("console");
 }
 
 } // namespace mkskills
