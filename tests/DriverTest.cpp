@@ -83,7 +83,7 @@ TEST(Driver, DataSizeLimit)
             EXPECT_EQ(Run.Output, BannerText + LinesOf(Kept));
         } else {
             EXPECT_EQ(Run.ExitStatus, 1);
-            ExpectReport(Run.Output, BannerText + LinesOf(Kept), "Exception",
+            ExpectReport(Run.Output, BannerText + LinesOf(Kept), "Exception", "00401000",
                          "Skill data exceeds " + std::to_string(Case.Limit) + " bytes.", Module);
         }
     }
@@ -174,7 +174,7 @@ TEST(Driver, SkillFileHeldByAnother)
             Run = RunDriver(Dir, MaxSkillDataSize);
         }
         EXPECT_EQ(Run.ExitStatus, 1);
-        ExpectReport(Run.Output, BannerText, "EFileCreateError", "Cannot create file " + HeldName + ".", Module);
+        ExpectReport(Run.Output, BannerText, "EFileCreateError", "00403020", "Cannot create file " + HeldName + ".", Module);
         EXPECT_EQ(Dir.Read(HeldName), "held");
     }
 }

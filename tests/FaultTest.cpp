@@ -119,7 +119,7 @@ TEST(Faults, FileSizeLimitStopsAWriteMidRun)
         for (std::size_t I = 0; I < Kept.size(); ++I)
             EXPECT_EQ(Read.Records[I], DataRecordOf(Kept[I])) << "record " << I;
         // The console shows no skill whose records are not in the files.
-        ExpectReport(Run.Output, BannerText + LinesOf(Kept), "EWriteError",
+        ExpectReport(Run.Output, BannerText + LinesOf(Kept), "EWriteError", "00403040",
                      std::string("Cannot write file ") + Case.FailingFile + ".");
     }
 }
@@ -144,7 +144,7 @@ TEST(Faults, AddressSpaceLimitIsOutOfMemory)
         const TRunResult Run = RunProgram(Dir, Setup);
         EXPECT_EQ(Run.Signal, 0);
         EXPECT_EQ(Run.ExitStatus, 1);
-        EXPECT_EQ(AfterBanner(Run.Output), ReportAsShown("EOutOfMemory", "Out of memory"));
+        EXPECT_EQ(AfterBanner(Run.Output), ReportAsShown("EOutOfMemory", "00404000", "Out of memory"));
         EXPECT_FALSE(Dir.Exists("skills.idx"));
         EXPECT_FALSE(Dir.Exists("skills.mul"));
     }

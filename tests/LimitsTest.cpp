@@ -73,7 +73,7 @@ TEST(Limits, NestingTooDeepIsRefused)
     const TRunResult Run = RunProgram(Dir);
     EXPECT_EQ(Run.Signal, 0);
     EXPECT_EQ(Run.ExitStatus, 1);
-    EXPECT_EQ(AfterBanner(Run.Output), ReportAsShown("Exception", "Elements nested too deeply"));
+    EXPECT_EQ(AfterBanner(Run.Output), ReportAsShown("Exception", "00402020", "Elements nested too deeply"));
     EXPECT_FALSE(Dir.Exists("skills.idx"));
     EXPECT_FALSE(Dir.Exists("skills.mul"));
     ShowPeak("100000 nested elements", Input.size(), Run);

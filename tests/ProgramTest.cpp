@@ -182,17 +182,18 @@ TEST(Program, RefusedDocumentLeavesFilesUntouched)
 {
     const struct {
         std::string Document;
+        std::string Address; // one for each kind of refusal
         std::string Message; // as printed
     } Cases[] = {
-        {"", "Unexpected end of data."},
-        {"<skills><skill name=\"a\"/>", "No ending tag for skills."},
+        {"", "00402000", "Unexpected end of data."},
+        {"<skills><skill name=\"a\"/>", "00402100", "No ending tag for skills."},
         // A message that ends in "." gets no second one.
-        {"<skills.></>", "No ending tag for skills."},
-        {"<skills><skill name=\"&#x;\"/></skills>", "Invalid integer in reference &#x;."},
+        {"<skills.></>", "00402100", "No ending tag for skills."},
+        {"<skills><skill name=\"&#x;\"/></skills>", "00402120", "Invalid integer in reference &#x;."},
         // NUL ends character data and names as the end of the text would.
-        {"<skills>\0<skill/></skills>"s, "No ending tag for skills."},
+        {"<skills>\0<skill/></skills>"s, "00402100", "No ending tag for skills."},
         // A byte-order mark is not skipped.
-        {"\xEF\xBB\xBF<skills/>", "Missing element."},
+        {"\xEF\xBB\xBF<skills/>", "00402010", "Missing element."},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Document);
@@ -202,7 +203,7 @@ TEST(Program, RefusedDocumentLeavesFilesUntouched)
         Dir.Write("skills.mul", Sentinel + " (data)");
         const TRunResult Run = RunProgram(Dir);
         EXPECT_EQ(Run.ExitStatus, 1);
-        ExpectReport(Run.Output, BannerText, "Exception", Case.Message);
+        ExpectReport(Run.Output, BannerText, "Exception", Case.Address, Case.Message);
         EXPECT_EQ(Dir.Read("skills.idx"), Sentinel + " (index)");
         EXPECT_EQ(Dir.Read("skills.mul"), Sentinel + " (data)");
     }
@@ -216,7 +217,7 @@ TEST(Program, BadUseableKeepsEarlierSkills)
     const TSkills Kept = {{"abc", 1}, {"de", -2}};
     const TRunResult Run = RunProgram(Dir);
     EXPECT_EQ(Run.ExitStatus, 1);
-    ExpectReport(Run.Output, BannerText + LinesOf(Kept), "Exception",
+    ExpectReport(Run.Output, BannerText + LinesOf(Kept), "Exception", "00402140",
                  "Node \"useable\" does not contain a valid integer.");
     EXPECT_EQ(Dir.Read("skills.idx"), IndexFileOf(Kept));
     EXPECT_EQ(Dir.Read("skills.mul"), DataFileOf(Kept));
@@ -231,27 +232,28 @@ TEST(Program, HostFailuresAtStartUp)
         const char* Failure;
         std::vector<TEntry> Before;
         const char* Kind;
+        const char* Address; // one for each kind
         const char* Message; // as printed
         std::vector<TEntry> After;
         std::vector<const char*> Absent; // names that the run must not create
     } Cases[] = {
-        {"input missing", {}, "EFileOpenError", "Cannot open file skills.xml.", {},
+        {"input missing", {}, "EFileOpenError", "00403010", "Cannot open file skills.xml.", {},
          {"skills.idx", "skills.mul"}},
-        {"input is a directory", {{"skills.xml", std::nullopt}}, "EReadError", "Cannot read file skills.xml.",
+        {"input is a directory", {{"skills.xml", std::nullopt}}, "EReadError", "00403030", "Cannot read file skills.xml.",
          {}, {"skills.idx", "skills.mul"}},
         // skills.mul is created first, so it is already truncated.
         {"index file cannot be created", {Input, {"skills.mul", Sentinel}, {"skills.idx", std::nullopt}},
-         "EFileCreateError", "Cannot create file skills.idx.",
+         "EFileCreateError", "00403020", "Cannot create file skills.idx.",
          {{"skills.mul", ""}, {"skills.idx", std::nullopt}}, {}},
         {"data file cannot be created", {Input, {"skills.idx", Sentinel}, {"skills.mul", std::nullopt}},
-         "EFileCreateError", "Cannot create file skills.mul.",
+         "EFileCreateError", "00403020", "Cannot create file skills.mul.",
          {{"skills.idx", Sentinel}, {"skills.mul", std::nullopt}}, {}},
         // The index file is the data file under another name: the run already
         // holds it, so writing one over the other is refused.
         {"index file is a symbolic link to the data file", {Input, {"skills.mul", Sentinel}},
-         "EFileCreateError", "Cannot create file skills.idx.", {{"skills.mul", ""}}, {}},
+         "EFileCreateError", "00403020", "Cannot create file skills.idx.", {{"skills.mul", ""}}, {}},
         {"index file is a hard link to the data file", {Input, {"skills.mul", Sentinel}},
-         "EFileCreateError", "Cannot create file skills.idx.", {{"skills.mul", ""}}, {}},
+         "EFileCreateError", "00403020", "Cannot create file skills.idx.", {{"skills.mul", ""}}, {}},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Failure);
@@ -265,7 +267,7 @@ TEST(Program, HostFailuresAtStartUp)
             std::filesystem::create_hard_link(Dir.Path() / "skills.mul", Dir.Path() / "skills.idx");
         const TRunResult Run = RunProgram(Dir);
         EXPECT_EQ(Run.ExitStatus, 1);
-        ExpectReport(Run.Output, BannerText, Case.Kind, Case.Message);
+        ExpectReport(Run.Output, BannerText, Case.Kind, Case.Address, Case.Message);
         for (const TEntry& Entry : Case.After)
             ExpectEntry(Dir, Entry);
         for (const char* Name : Case.Absent)
@@ -307,7 +309,7 @@ TEST(Program, SecondRunAtOnceIsRefused)
     const TRunResult Run = FinishProgram(First);
 
     EXPECT_EQ(Second.ExitStatus, 1);
-    ExpectReport(Second.Output, BannerText, "EFileCreateError", "Cannot create file skills.mul.");
+    ExpectReport(Second.Output, BannerText, "EFileCreateError", "00403020", "Cannot create file skills.mul.");
     EXPECT_EQ(Run.ExitStatus, 0);
     EXPECT_EQ(Run.Output, BannerText + LinesOf(Skills));
     EXPECT_EQ(Dir.Read("skills.idx"), IndexFileOf(Skills));

@@ -75,19 +75,13 @@ std::string AfterBanner(std::string_view Console)
 {
     if (!Console.starts_with(BannerText))
         return "(no banner) " + std::string(Console.substr(0, 200));
-    std::string Rest(Console.substr(BannerText.size()));
-    const std::size_t Report = Rest.starts_with("Exception ") ? 0 : Rest.find("\nException ");
-    if (Report != std::string::npos) {
-        const std::size_t At = Rest.find(" at ", Report);
-        if (At != std::string::npos)
-            Rest.replace(At + 4, 8, "XXXXXXXX");
-    }
-    return Rest;
+    return std::string(Console.substr(BannerText.size()));
 }
 
-std::string ReportAsShown(const std::string& Kind, const std::string& Message, const std::string& Module)
+std::string ReportAsShown(const std::string& Kind, const std::string& Address, const std::string& Message,
+                          const std::string& Module)
 {
-    return "Exception " + Kind + " in module " + Module + " at XXXXXXXX.\n" + Message + ".\r\n";
+    return "Exception " + Kind + " in module " + Module + " at " + Address + ".\n" + Message + ".\r\n";
 }
 
 TRecordsRead ReadRecords(std::string_view Index, std::string_view Data)

@@ -31,11 +31,10 @@ std::string DataFileOf(const TSkills& Skills);
 // The console lines, one per skill, after the banner.
 std::string LinesOf(const TSkills& Skills);
 
-// The console after the banner, with the error report's code location blanked
-// as XXXXXXXX; "(no banner) ..." when the banner is not there.
+// The console after the banner; "(no banner) ..." when the banner is not there.
 std::string AfterBanner(std::string_view Console);
-// An error report as AfterBanner shows it; Message without its full stop.
-std::string ReportAsShown(const std::string& Kind, const std::string& Message,
+// An error report as the console shows it; Message without its full stop.
+std::string ReportAsShown(const std::string& Kind, const std::string& Address, const std::string& Message,
                           const std::string& Module = "mkskills");
 
 // The data records of a pair of skill files, in index order, when skilldump
