@@ -51,6 +51,9 @@ THostFile HostStandardOutput();
 bool HostColourTerminal(THostFile File);
 // The message for a failed console write, by its cause.
 std::string HostConsoleErrorMessage(int ErrorNumber);
+// The system's text (arguments, file names, its messages) as UTF-8: on
+// Windows converted from its ANSI code page, elsewhere as it is.
+std::string HostTextToUtf8(std::string_view Text);
 // The system's own description of one of its error numbers, for the messages
 // of tools other than mkskills (whose reports have fixed texts).
 std::string HostErrorText(int ErrorNumber);

@@ -189,6 +189,11 @@ std::string HostConsoleErrorMessage(int ErrorNumber)
     }
 }
 
+std::string HostTextToUtf8(std::string_view Text)
+{
+    return std::string(Text); // the text is the bytes the system gave, taken as they are
+}
+
 std::string HostErrorText(int ErrorNumber)
 {
     return std::strerror(ErrorNumber);

@@ -178,6 +178,24 @@ std::string HostConsoleErrorMessage(int ErrorNumber)
     }
 }
 
+std::string HostTextToUtf8(std::string_view Text)
+{
+    if (Text.empty() || Text.size() > 0x7FFFFFFF)
+        return std::string(Text);
+    const int Size = static_cast<int>(Text.size());
+    const int Wide = ::MultiByteToWideChar(CP_ACP, 0, Text.data(), Size, nullptr, 0);
+    if (Wide <= 0)
+        return std::string(Text);
+    std::wstring WideText(static_cast<std::size_t>(Wide), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, Text.data(), Size, WideText.data(), Wide);
+    const int Bytes = ::WideCharToMultiByte(CP_UTF8, 0, WideText.data(), Wide, nullptr, 0, nullptr, nullptr);
+    if (Bytes <= 0)
+        return std::string(Text);
+    std::string Out(static_cast<std::size_t>(Bytes), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, WideText.data(), Wide, Out.data(), Bytes, nullptr, nullptr);
+    return Out;
+}
+
 std::string HostErrorText(int ErrorNumber)
 {
     char Text[512];

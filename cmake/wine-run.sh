@@ -6,7 +6,7 @@
 # client error:0: recvmsg: Connection reset by peer") and fails before the
 # program runs at all. Such a start is tried again, up to three times; any
 # other outcome, failures included, is the program's own and passes through.
-set -u
+set -euo pipefail
 wine=$1
 shift
 export WINEDEBUG=-all

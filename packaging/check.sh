@@ -22,8 +22,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash tools/need-packages.sh make dpkg-dev file lintian man-db g++-mingw-w64-x86-64-posix wine64
-# Debian keeps the Wine loader off the PATH.
-wine=${WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
+wine=$(bash "$root/tools/find-wine.sh" wine)
 wine_run() { bash "$root/cmake/wine-run.sh" "$wine" "$@"; }
 
 as_root() {

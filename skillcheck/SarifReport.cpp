@@ -2,14 +2,12 @@
 
 #include "skillcheck/Report.h"
 
+#include "Host/Host.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <map>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace mkskills {
 
@@ -120,33 +118,6 @@ std::string Decoded(std::string_view Text)
     return Out;
 }
 
-#ifdef _WIN32
-// Windows gives the arguments, file names and the system's messages in its
-// ANSI code page; the report's text is UTF-8.
-std::string Utf8FromAnsi(std::string_view Text)
-{
-    if (Text.empty() || Text.size() > 0x7FFFFFFF)
-        return std::string(Text);
-    const int Size = static_cast<int>(Text.size());
-    const int Wide = ::MultiByteToWideChar(CP_ACP, 0, Text.data(), Size, nullptr, 0);
-    if (Wide <= 0)
-        return std::string(Text);
-    std::wstring WideText(static_cast<std::size_t>(Wide), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, Text.data(), Size, WideText.data(), Wide);
-    const int Bytes = ::WideCharToMultiByte(CP_UTF8, 0, WideText.data(), Wide, nullptr, 0, nullptr, nullptr);
-    if (Bytes <= 0)
-        return std::string(Text);
-    std::string Out(static_cast<std::size_t>(Bytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, WideText.data(), Wide, Out.data(), Bytes, nullptr, nullptr);
-    return Out;
-}
-#else
-std::string Utf8FromAnsi(std::string_view Text)
-{
-    return std::string(Text);
-}
-#endif
-
 // Where a byte offset is for a viewer: its line, and its column in UTF-16 code
 // units. Every so many bytes the column is kept, so that places far along a
 // long line (a file without line breaks) are found without counting from the
@@ -234,7 +205,7 @@ public:
         if (!Seen.emplace(Check.FileName, Artifacts.size()).second)
             return; // a FILE given again is the same artifact, reported once
         const int Index = static_cast<int>(Artifacts.size());
-        TJson Artifact = {{"location", {{"uri", FileUri(Utf8FromAnsi(Check.FileName))}}}};
+        TJson Artifact = {{"location", {{"uri", FileUri(HostTextToUtf8(Check.FileName))}}}};
         const bool Read = std::none_of(Check.Diagnostics.begin(), Check.Diagnostics.end(),
                                        [](const TDiagnostic& D) { return D.Offset < 0; });
         if (Read)
@@ -330,7 +301,7 @@ private:
     TJson Result(const TFileResults& File, const TDiagnostic& D) const
     {
         const bool FileLevel = D.Offset < 0;
-        std::string Message = MessageText(FileLevel ? Utf8FromAnsi(D.Message) : D.Message);
+        std::string Message = MessageText(FileLevel ? HostTextToUtf8(D.Message) : D.Message);
         for (const TDiagnosticNote& Note : D.Notes)
             if (Note.Offset == NoPlace)
                 Message = Sentence(std::move(Message)) + " Note: " + NoteText(Note, FileLevel);
@@ -360,13 +331,13 @@ private:
     // reason, in the system's code page; the others quote the file's text.
     static std::string NoteText(const TDiagnosticNote& Note, bool FileLevel)
     {
-        return Sentence(MessageText(FileLevel ? Utf8FromAnsi(Note.Text) : Note.Text));
+        return Sentence(MessageText(FileLevel ? HostTextToUtf8(Note.Text) : Note.Text));
     }
 
     TJson Location(const TFileResults& File, std::int64_t Offset) const
     {
         TJson Physical = {
-            {"artifactLocation", {{"uri", FileUri(Utf8FromAnsi(File.Check.FileName))}, {"index", File.Index}}}};
+            {"artifactLocation", {{"uri", FileUri(HostTextToUtf8(File.Check.FileName))}, {"index", File.Index}}}};
         if (Offset >= 0 && Offset <= static_cast<std::int64_t>(File.Check.Text.size())) {
             Physical["region"] = Region(File, Offset);
             if (TJson Context = ContextRegion(File, Offset); !Context.is_null())

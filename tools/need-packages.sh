@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Installs those of the Debian packages named on the command line that are
-# missing, with apt-get, through sudo when not root. Where that cannot be done
-# it stops, with exit status 1 and the one apt-get line to run. On a system
+# missing, with apt-get, as root or through sudo. Where that cannot be done it
+# stops, with exit status 1 and the one apt-get line to run. On a system
 # without dpkg and apt-get it does nothing: the build then names what it lacks.
 #
-#   tools/need-packages.sh PACKAGE...
-set -u
+#   tools/need-packages.sh [--no-install-recommends] PACKAGE...
+#
+# Every script of the project installs through here. The package lists are
+# refreshed (apt-get update) only when apt-get cannot find or fetch a package
+# without it, as on a fresh machine that has none yet, or stale ones.
+set -euo pipefail
+
+options=()
+while [ $# -gt 0 ] && [ "$1" = --no-install-recommends ]; do
+    options+=("$1")
+    shift
+done
 
 command -v dpkg-query >/dev/null && command -v apt-get >/dev/null || exit 0
 
@@ -18,7 +28,7 @@ for package in "$@"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-line="apt-get install ${missing[*]}"
+line="apt-get install ${options[*]:+${options[*]} }${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
     as_root=()
 elif command -v sudo >/dev/null; then
@@ -30,11 +40,22 @@ else
 fi
 
 echo "need-packages.sh: installing ${missing[*]}" >&2
+errors="$(mktemp)"
+trap 'rm -f "$errors"' EXIT
 apt_install() {
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq "${options[@]}" "${missing[@]}" >/dev/null 2>"$errors"
 }
-# A fresh machine may have no package lists yet, or stale ones.
-if ! apt_install && ! { "${as_root[@]}" apt-get update -qq >/dev/null && apt_install; }; then
+give_up() {
+    cat "$errors" >&2
     echo "need-packages.sh: could not install ${missing[*]}; run: $line" >&2
     exit 1
-fi
+}
+apt_install && exit 0
+# What apt-get says when its package lists are missing or out of date; any
+# other failure (a held lock, a conflict) is not mended by refreshing them.
+grep -qE 'Unable to locate package|has no installation candidate|Unable to fetch|Failed to fetch' "$errors" ||
+    give_up
+echo "need-packages.sh: refreshing the package lists" >&2
+"${as_root[@]}" apt-get update -qq >/dev/null 2>"$errors" || give_up
+apt_install || give_up

@@ -18,9 +18,8 @@ linux=$(realpath "${1:-$root/build/default}")
 windows=$(realpath "${2:-$root/build/windows}")
 generated=${3:-3000}
 
-# Debian keeps Wine's programs off the PATH.
-wine=${WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
-wineserver=${WINESERVER:-$(command -v wineserver || command -v wineserver64 || echo /usr/lib/wine/wineserver64)}
+wine=$(bash "$root/tools/find-wine.sh" wine)
+wineserver=$(bash "$root/tools/find-wine.sh" wineserver)
 export WINEDEBUG=-all
 
 work=$(mktemp -d)
