@@ -167,7 +167,6 @@ public:
     TXMLReaderState* SaveState() override;
 
     bool TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TRunStep Step) override;
-    void TakeCurrentChar(TXMLTextCollector& Out) override;
     bool MatchLiteral(std::string_view Literal) override;
 
     std::int64_t SourceOffset() override;

@@ -63,11 +63,6 @@ bool TXMLStringReader::TakeRun(const TCharSet& Chars, TXMLTextCollector& Out, TR
     return End == TRunEnd::KeptLast;
 }
 
-void TXMLStringReader::TakeCurrentChar(TXMLTextCollector& Out)
-{
-    TStringReaderCursor(*this).Cursor.TakeCurrentChar(Out);
-}
-
 bool TXMLStringReader::MatchLiteral(std::string_view Literal)
 {
     return TStringReaderCursor(*this).Cursor.MatchLiteral(Literal);

@@ -108,6 +108,13 @@ TEST(Skillcheck, ErrorsAndTheirCauses)
         {"a processing instruction not closed", Head + " <?note a\n" + Tail,
          "error syntax 3:10 note 2:2", "Unterminated processing instruction."},
         {"a document type", "<!DOCTYPE skills>\n" + Head + Tail, "error syntax 1:10 note -"},
+        // The file ends inside a construct: the note points at where it began.
+        {"a value running to the end", Head + " <skill name=\"abc", "error syntax 2:17 note 2:9",
+         "the value of this attribute is not closed with its quote"},
+        {"an instruction's name running to the end", Head + " <?note", "error syntax 2:7 note 2:2",
+         "this processing instruction is not closed"},
+        {"a declaration running to the end", "<?xml version=\"1.0", "error syntax 1:18 note 1:1",
+         "this processing instruction is not closed"},
         {"a useable value that is no number",
          Head + " <skill name=\"a\" useable=\"1\"/>\n <skill name=\"b\" useable=\"yes\"/>\n"
                 " <skill name=\"c\"><useable>x</useable></skill>\n" + Tail,
@@ -247,6 +254,8 @@ TEST(Skillcheck, CommandLine)
         {{"--", Good}, 0},
         {{"--color=sometimes", Good}, 2},
         {{"--frobnicate"}, 2},
+        {{""}, 2}, // an empty FILE names nothing
+        {{"--color=auto", "--color=never", Good}, 0},
         {{"--help"}, 0},
         {{"--version"}, 0},
         {{"--list-diagnostics"}, 0},

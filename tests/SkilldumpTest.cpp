@@ -165,6 +165,16 @@ TEST(SkilldumpCheck, MessagesSayWhatIsWrong)
         "skills.mul: 9 bytes, but the Lengths add up to 7 (2 more)",
     };
     EXPECT_EQ(Texts, Expected);
+
+    std::vector<std::string> More;
+    CheckFaults(Index({Rec(1, 3), Rec(-3, 2), Rec(5, 2), Rec(0, 1)}), "\1abc\2de", &More);
+    const std::vector<std::string> ExpectedMore = {
+        "record 0: gap of 1 byte before it: Offset 1, the first record must start at 0",
+        "record 1: Offset -3 is negative",
+        "record 3: lies before record 2, which starts at 5 and ends at 7: Offset 0, Length 1",
+        "skills.mul: 7 bytes, but the Lengths add up to 8 (1 fewer)",
+    };
+    EXPECT_EQ(More, ExpectedMore);
 }
 
 // Any bytes at all: nothing is read out of bounds (the sanitizer build sees to

@@ -112,3 +112,30 @@ TEST(XMLDocument, DocumentsOneAfterAnother)
 }
 
 } // namespace mkskills
+
+namespace mkskills {
+
+// Texts and child arrays past a segment's eighth are allocated one by one and
+// linked; a child array that grows again among others must stay linked right,
+// or the document would free the wrong memory when it goes (the sanitizer
+// build checks that nothing is lost or freed twice).
+TEST(XMLDocument, LargeChildArrayGrowsAmongOtherLargeTexts)
+{
+    const std::string Long(3000, 'v'); // with its reference, a copy of more than 2 KiB
+    std::string Text = "<r><a x='" + Long + "&amp;'/>";
+    for (int I = 0; I < 600; ++I) // the array of r becomes large
+        Text += "<b/>";
+    Text += "<a x='" + Long + "&lt;'/>";
+    for (int I = 0; I < 600; ++I) // and grows again, with a large text on either side
+        Text += "<b/>";
+    Text += "</r>";
+    TXMLStringReader Reader(Text);
+    const TXMLNodePtr Document = Reader.ParseDocument();
+    const TXMLNode& Root = Document->GetChild(0);
+    ASSERT_EQ(Root.ChildCount(), 1202);
+    EXPECT_EQ(Root.GetChild(0).GetChild(0).Value, Long + "&");
+    EXPECT_EQ(Root.GetChild(601).GetChild(0).Value, Long + "<");
+    EXPECT_EQ(Root.GetChild(1201).Name, "b");
+}
+
+} // namespace mkskills
