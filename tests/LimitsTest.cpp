@@ -4,6 +4,7 @@
 #include "tests/support/InputChecks.h"
 #include "tests/support/ProgramRunner.h"
 #include "tests/support/Skills.h"
+#include "XMLReader/XMLReader.h"
 
 #include <gtest/gtest.h>
 
@@ -60,23 +61,34 @@ std::string IndexRecord(std::int32_t Offset, std::int32_t Length)
 } // namespace
 
 // The reader's limit itself is tested with the reader (XMLGrammarTest); here
-// what the program makes of a document far deeper: no crash, the report, no files.
-TEST(Limits, NestingTooDeepIsRefused)
+// what the program makes of it on its own stack: the deepest document it takes
+// is read and written, and one far deeper ends in the report, not a crash.
+TEST(Limits, NestingAtAndFarPastTheLimit)
 {
-    std::string Input;
-    for (int I = 0; I < 100000; ++I)
-        Input += "<a>";
-    for (int I = 0; I < 100000; ++I)
-        Input += "</a>";
-    TScratchDir Dir;
-    Dir.Write("skills.xml", Input);
-    const TRunResult Run = RunProgram(Dir);
-    EXPECT_EQ(Run.Signal, 0);
-    EXPECT_EQ(Run.ExitStatus, 1);
-    EXPECT_EQ(AfterBanner(Run.Output), ReportAsShown("Exception", "00402020", "Elements nested too deeply"));
-    EXPECT_FALSE(Dir.Exists("skills.idx"));
-    EXPECT_FALSE(Dir.Exists("skills.mul"));
-    ShowPeak("100000 nested elements", Input.size(), Run);
+    for (const int Depth : {MaxElementDepth, 100000}) {
+        SCOPED_TRACE(Depth);
+        std::string Input;
+        for (int I = 0; I < Depth; ++I)
+            Input += "<a>";
+        for (int I = 0; I < Depth; ++I)
+            Input += "</a>";
+        TScratchDir Dir;
+        Dir.Write("skills.xml", Input);
+        const TRunResult Run = RunProgram(Dir);
+        EXPECT_EQ(Run.Signal, 0);
+        if (Depth == MaxElementDepth) { // one skill: the root's one child, with no name
+            EXPECT_EQ(Run.ExitStatus, 0);
+            EXPECT_EQ(AfterBanner(Run.Output), " (Useable: 0\r\n");
+            EXPECT_EQ(Dir.Read("skills.idx"), IndexFileOf({{"", 0}}));
+            EXPECT_EQ(Dir.Read("skills.mul"), DataFileOf({{"", 0}}));
+            continue;
+        }
+        EXPECT_EQ(Run.ExitStatus, 1);
+        EXPECT_EQ(AfterBanner(Run.Output), ReportAsShown("Exception", "00402020", "Elements nested too deeply"));
+        EXPECT_FALSE(Dir.Exists("skills.idx"));
+        EXPECT_FALSE(Dir.Exists("skills.mul"));
+        ShowPeak("100000 nested elements", Input.size(), Run);
+    }
 }
 
 TEST(Limits, ElementNameOf64MiB)
