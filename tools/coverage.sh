@@ -20,6 +20,16 @@ log="$build/workflow.log"
 mkdir -p "$build"
 # The counts of an earlier run would add to this one's.
 find "$build" -name '*.gcda' -delete
+# The notes of a source that has gone since (moved or deleted) would show as a
+# file that no test reaches: CMake names each after its source, as
+# DIR/CMakeFiles/TARGET.dir/SOURCE.gcno, with ".." as "__".
+while IFS= read -r -d '' note; do
+    object="${note#"$build"/}"
+    dir="${object%%CMakeFiles/*}"
+    source="${object#*CMakeFiles/*.dir/}"
+    source="$root/$dir${source//__/..}"
+    [ -e "${source%.gcno}" ] || rm -f "$note" "${note%.gcno}.o"
+done < <(find "$build" -path '*/CMakeFiles/*.dir/*' -name '*.gcno' -print0)
 echo "coverage.sh: building and testing the coverage preset (log: $log)" >&2
 status=0
 cmake --workflow --preset coverage >"$log" 2>&1 || status=$?
