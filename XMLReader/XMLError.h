@@ -68,8 +68,11 @@ class EXMLError : public Exception {
 public:
     explicit EXMLError(TXMLErrorKind Kind, std::string_view Name = {}, std::string_view Other = {});
 
-    // One for each kind of refusal.
-    std::uint32_t ReportAddress() const noexcept override { return 0x00402000 + 0x10 * static_cast<std::uint32_t>(Kind); }
+    // One for each kind of refusal: 00402000, 00402010, ... in the kinds' order.
+    std::uint32_t ReportAddress() const noexcept override
+    {
+        return 0x00402000 + 0x10 * static_cast<std::uint32_t>(Kind);
+    }
 
     TXMLErrorKind Kind;
     std::string Name;  // the name the message carries, if any
