@@ -23,9 +23,10 @@ inline constexpr THostFile NoHostFile = -1;
 
 // Opens an existing file for reading, shared with other readers and writers.
 int HostOpenRead(const std::string& FileName, THostFile& File);
-// Creates a file, or truncates an existing one, for reading and writing, held
-// by this open alone until it is closed: a file that is already held (by
-// another process, or by this one through a link) is neither opened nor cut.
+// Creates a file, or truncates an existing one, for writing, held by this
+// open alone until it is closed: a file that is already held (by another
+// process, or by this one through a link) is neither opened nor cut. A device
+// or a pipe is opened for writing as it is.
 int HostCreate(const std::string& FileName, THostFile& File);
 // Reads up to Size bytes; Count 0 at the end of the file.
 int HostRead(THostFile File, void* Into, std::size_t Size, std::size_t& Count);

@@ -69,15 +69,22 @@ int HostCreate(const std::string& FileName, THostFile& File)
     if (HostCallFails(THostCall::Create))
         return EACCES;
     // Not truncated on opening: a file held by another run must not be cut.
-    const int Fd = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Opened for writing only, so that a pipe waits for its reader and fails
+    // once the reader is gone, instead of filling up with nobody reading it.
+    const int Fd = ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (Fd < 0)
         return errno;
-    int Error = LockExclusive(Fd);
-    if (Error == 0)
-        Error = HostTruncate(Fd, 0);
-    if (Error != 0) {
-        (void)::close(Fd);
-        return Error;
+    // A device or a pipe has no content to cut and nothing a second run could
+    // mix up: it is written as it is, neither held nor truncated.
+    struct stat Status {};
+    if (::fstat(Fd, &Status) != 0 || S_ISREG(Status.st_mode)) {
+        int Error = LockExclusive(Fd);
+        if (Error == 0)
+            Error = HostTruncate(Fd, 0);
+        if (Error != 0) {
+            (void)::close(Fd);
+            return Error;
+        }
     }
     File = Fd;
     return 0;

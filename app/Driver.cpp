@@ -77,6 +77,7 @@ void Run(TConsole& Console, const TRunOptions& Options)
 
 // The address the report shows for an error that is not the program's own.
 constexpr std::uint32_t OutOfMemoryAddress = 0x00404000;
+constexpr std::uint32_t UnexpectedErrorAddress = 0x00404010;
 
 void FormatAddress(std::uint32_t Address, char (&Text)[8])
 {
@@ -127,12 +128,17 @@ int RunMkskills(const TRunOptions& Options)
         return 0;
     } catch (const Exception& Error) {
         Report(Console, Module, Error.KindName(), Error.Message(), Error.ReportAddress());
-    } catch (const std::exception& Error) {
-        // A size past what the library can hold is out of memory as well.
-        if (dynamic_cast<const std::bad_alloc*>(&Error) == nullptr &&
-            dynamic_cast<const std::length_error*>(&Error) == nullptr)
-            throw;
+    } catch (const std::bad_alloc&) {
         Report(Console, Module, "EOutOfMemory", "Out of memory", OutOfMemoryAddress);
+    } catch (const std::length_error&) {
+        // A size past what the library can hold is out of memory as well.
+        Report(Console, Module, "EOutOfMemory", "Out of memory", OutOfMemoryAddress);
+    } catch (const std::exception& Error) {
+        // No other error is known to reach here; should one, it is reported as
+        // every error is, never left to end the process with a signal.
+        Report(Console, Module, "Exception", Error.what(), UnexpectedErrorAddress);
+    } catch (...) {
+        Report(Console, Module, "Exception", "Unexpected error", UnexpectedErrorAddress);
     }
     return 1;
 }

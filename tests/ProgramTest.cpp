@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mkskills {
@@ -272,6 +274,61 @@ TEST(Program, HostFailuresAtStartUp)
             ExpectEntry(Dir, Entry);
         for (const char* Name : Case.Absent)
             EXPECT_FALSE(Dir.Exists(Name)) << Name;
+    }
+}
+
+// A skill file that is a device or a pipe is written as it is, neither held
+// nor cut: the null device takes the records, a full one fails the write as a
+// full disk does, and a pipe's reader gets the records. The other file is
+// written as usual, or cut back to the records both files hold.
+TEST(Program, SkillFileOnADeviceOrAPipe)
+{
+    const TSkills Skills = {{"abc", 1}, {"de", 2}};
+    const std::string Data = DataFileOf(Skills), Index = IndexFileOf(Skills);
+    const struct {
+        const char* Name;   // the file that is not a regular one
+        const char* Target; // a device it links to, or "fifo"
+        std::string Other;  // what the other file holds afterwards
+        const char* Failure; // the report's message, or nullptr for a complete run
+    } Cases[] = {
+        {"skills.mul", "/dev/null", Index, nullptr},
+        {"skills.idx", "/dev/null", Data, nullptr},
+        {"skills.mul", "/dev/full", "", "Cannot write file skills.mul."},
+        {"skills.idx", "/dev/full", "", "Cannot write file skills.idx."},
+        {"skills.mul", "fifo", Index, nullptr},
+        {"skills.idx", "fifo", Data, nullptr},
+    };
+    for (const auto& Case : Cases) {
+        const std::string Name = Case.Name, Target = Case.Target;
+        SCOPED_TRACE(Name + " -> " + Target);
+        TScratchDir Dir;
+        Dir.Write("skills.xml", SkillsXml(Skills));
+        const std::filesystem::path Path = Dir.Path() / Name;
+        int Reader = -1; // the pipe's read end, open before the run so that it does not wait
+        if (Target == "fifo") {
+            ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0);
+            Reader = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(Reader, 0);
+        } else {
+            std::filesystem::create_symlink(Target, Path);
+        }
+        const TRunResult Run = RunProgram(Dir);
+        const std::string OtherName = Name == "skills.mul" ? "skills.idx" : "skills.mul";
+        EXPECT_EQ(Dir.Read(OtherName), Case.Other);
+        if (Case.Failure != nullptr) {
+            EXPECT_EQ(Run.ExitStatus, 1);
+            ExpectReport(Run.Output, BannerText, "EWriteError", "00403040", Case.Failure);
+        } else {
+            EXPECT_EQ(Run.ExitStatus, 0);
+            EXPECT_EQ(Run.Output, BannerText + LinesOf(Skills));
+        }
+        if (Reader >= 0) {
+            char Bytes[256];
+            const ssize_t Count = ::read(Reader, Bytes, sizeof Bytes);
+            ::close(Reader);
+            EXPECT_EQ(std::string(Bytes, static_cast<std::size_t>(std::max<ssize_t>(Count, 0))),
+                      Name == "skills.mul" ? Data : Index);
+        }
     }
 }
 
