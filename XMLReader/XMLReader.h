@@ -151,6 +151,8 @@ public:
         : Shared(std::make_shared<const std::string>(std::move(Text))), Text(*Shared)
     {
     }
+    // A text the caller keeps too, without a copy of it.
+    explicit TXMLStringReader(std::shared_ptr<const std::string> Text) : Shared(std::move(Text)), Text(*Shared) {}
 
 private:
     std::shared_ptr<const std::string> Shared;

@@ -1,5 +1,7 @@
 #include "skillcheck/Report.h"
 
+#include "skillcheck/Utf8.h"
+
 #include <algorithm>
 
 namespace mkskills {
@@ -28,67 +30,95 @@ void Append(std::string& Out, const TPieces&... Pieces)
 // A shown line holds at most this many bytes on each side of the caret.
 constexpr std::int64_t Reach = 80;
 
-// One line of the report: control bytes as \xNN, so nothing a file holds can
-// break a line or drive the terminal.
-std::string Printable(std::string_view Text)
+// A control byte as a line of the report shows it, \xNN, so that nothing a
+// file holds can break a line or drive the terminal; empty for any other byte.
+struct TEscaped {
+    char Text[4];
+    std::size_t Size;
+};
+TEscaped Escaped(char C)
 {
     static const char Digits[] = "0123456789ABCDEF";
+    const auto Byte = static_cast<unsigned char>(C);
+    if (Byte >= 32 && Byte != 127)
+        return {{}, 0};
+    return {{'\\', 'x', Digits[Byte >> 4], Digits[Byte & 0xF]}, 4};
+}
+
+std::string Printable(std::string_view Text)
+{
     std::string Result;
     Result.reserve(Text.size());
     for (const char C : Text) {
-        const auto Byte = static_cast<unsigned char>(C);
-        if (Byte < 32 || Byte == 127) {
-            Result += "\\x";
-            Result += Digits[Byte >> 4];
-            Result += Digits[Byte & 0xF];
-        } else {
+        const TEscaped E = Escaped(C);
+        if (E.Size == 0)
             Result += C;
-        }
+        else
+            Result.append(E.Text, E.Size);
     }
     return Result;
+}
+
+// The same onto the stream, asking for no memory.
+void WritePrintable(std::ostream& Out, std::string_view Text) noexcept
+{
+    for (const char C : Text) {
+        const TEscaped E = Escaped(C);
+        if (E.Size == 0)
+            Out.put(C);
+        else
+            Out.write(E.Text, static_cast<std::streamsize>(E.Size));
+    }
 }
 
 // The source as shown: a tab or another control byte takes one column, as a
-// space or a "?", so that the caret lines up under it.
+// space or a "?", and a run of bytes that is not UTF-8 one U+FFFD, as a
+// viewer decodes it, so that the caret lines up under it.
 std::string SourceShown(std::string_view Line)
 {
-    std::string Result(Line);
-    for (char& C : Result) {
-        const auto Byte = static_cast<unsigned char>(C);
-        if (Byte == '\t')
-            C = ' ';
-        else if (Byte < 32 || Byte == 127)
-            C = '?';
+    std::string Result;
+    Result.reserve(Line.size());
+    for (std::size_t At = 0; At < Line.size();) {
+        const TUtf8Char C = NextUtf8Char(Line, At);
+        if (!C.Valid)
+            AppendUtf8(Result, 0xFFFD);
+        else if (C.Point == '\t')
+            Result += ' ';
+        else if (C.Point < 32 || C.Point == 127)
+            Result += '?';
+        else
+            Result.append(Line.substr(At, C.Bytes));
+        At += C.Bytes;
     }
     return Result;
 }
 
-// The spaces under Before: one per character, a UTF-8 sequence counting once.
-std::string CaretPadding(std::string_view Before)
+// The spaces before the caret: one per character before the one that holds
+// byte Caret of Line (all of them when the caret is past its end).
+std::string CaretPadding(std::string_view Line, std::size_t Caret)
 {
     std::string Padding;
-    for (const char C : Before)
-        if ((static_cast<unsigned char>(C) & 0xC0) != 0x80)
-            Padding += ' ';
+    for (std::size_t At = 0; At < Line.size();) {
+        const std::size_t Next = At + NextUtf8Char(Line, At).Bytes;
+        if (Next > Caret)
+            break;
+        Padding += ' ';
+        At = Next;
+    }
     return Padding;
 }
 
-class TReporter {
+class TWriter {
 public:
-    TReporter(const TFileCheck& Check, bool Colour) : Check(Check), Lines(Check.Text), Style{Colour} {}
+    TWriter(const TFileCheck& Check, const TLineIndex& Lines, bool Colour) : Check(Check), Lines(Lines), Style{Colour} {}
 
     void Diagnostic(const TDiagnostic& D)
     {
         const bool Error = D.Severity == TSeverity::Error;
         Head(D.Offset, Error ? Style.Error() : Style.Warning(), Error ? "error" : "warning");
         Out += Printable(D.Message);
-        if (!Error) {
-            Out += " [";
-            Out += Style.Warning();
-            Out += D.Name;
-            Out += Style.Reset();
-            Out += "]";
-        }
+        if (!Error)
+            Append(Out, " [", Style.Warning(), D.Name, Style.Reset(), "]");
         Out += "\n";
         Excerpt(D.Offset);
         for (const TDiagnosticNote& Note : D.Notes) {
@@ -106,20 +136,12 @@ public:
 private:
     void Head(std::int64_t Offset, std::string_view Colour, std::string_view Severity)
     {
-        Out += Style.Locus();
-        Out += Printable(Check.FileName);
+        Append(Out, Style.Locus(), Printable(Check.FileName));
         if (Offset >= 0) {
             const TLineColumn Place = Lines.At(Offset);
             Append(Out, ":", std::to_string(Place.Line), ":", std::to_string(Place.Column));
         }
-        Out += ":";
-        Out += Style.Reset();
-        Out += " ";
-        Out += Colour;
-        Out += Severity;
-        Out += ":";
-        Out += Style.Reset();
-        Out += " ";
+        Append(Out, ":", Style.Reset(), " ", Colour, Severity, ":", Style.Reset(), " ");
     }
 
     void Excerpt(std::int64_t Offset)
@@ -128,31 +150,34 @@ private:
             return;
         const TLineColumn Place = Lines.At(Offset);
         std::string_view Line = Lines.LineOf(Offset);
-        auto Column = Place.Column - 1; // bytes before the caret
-        std::string Before, After;
-        if (Column > Reach) {
-            Line.remove_prefix(static_cast<std::size_t>(Column - Reach));
-            Column = Reach;
+        auto Caret = static_cast<std::size_t>(Place.Column - 1); // bytes before the caret
+        std::string_view Before, After;
+        if (Caret > static_cast<std::size_t>(Reach)) {
+            // Cut between characters, so that the shown line begins with one.
+            std::size_t Cut = Caret - static_cast<std::size_t>(Reach);
+            while (Cut < Caret && IsUtf8Continuation(Line[Cut]))
+                ++Cut;
+            Line.remove_prefix(Cut);
+            Caret -= Cut;
             Before = "...";
         }
-        if (static_cast<std::int64_t>(Line.size()) > Column + Reach) {
-            Line = Line.substr(0, static_cast<std::size_t>(Column + Reach));
+        if (Line.size() > Caret + static_cast<std::size_t>(Reach)) {
+            std::size_t Cut = Caret + static_cast<std::size_t>(Reach);
+            while (Cut > Caret && IsUtf8Continuation(Line[Cut]))
+                --Cut;
+            Line = Line.substr(0, Cut);
             After = "...";
         }
         const std::string Number = std::to_string(Place.Line);
         const std::string Gutter(std::max<std::size_t>(Number.size(), 4), ' ');
         Append(Out, " ", std::string(Gutter.size() - Number.size(), ' '), Number, " | ", Before, SourceShown(Line),
                After, "\n");
-        const auto Shown = static_cast<std::size_t>(std::min<std::int64_t>(Column, static_cast<std::int64_t>(Line.size())));
-        Append(Out, " ", Gutter, " | ", CaretPadding(Before), CaretPadding(Line.substr(0, Shown)));
-        Out += Style.Caret();
-        Out += "^";
-        Out += Style.Reset();
-        Out += "\n";
+        Append(Out, " ", Gutter, " | ", std::string(Before.size(), ' '), CaretPadding(Line, Caret), Style.Caret(), "^",
+               Style.Reset(), "\n");
     }
 
     const TFileCheck& Check;
-    TLineIndex Lines;
+    const TLineIndex& Lines;
     TStyle Style;
 };
 
@@ -187,10 +212,20 @@ TLineIndex::TLineIndex(std::string_view Text) : Text(Text)
     }
 }
 
+std::int64_t TLineIndex::LineStart(std::int64_t Offset) const
+{
+    return *std::prev(std::upper_bound(Starts.begin(), Starts.end(), Offset));
+}
+
 TLineColumn TLineIndex::At(std::int64_t Offset) const
 {
     const auto Line = std::upper_bound(Starts.begin(), Starts.end(), Offset) - Starts.begin();
-    return {Line, Offset - Starts[static_cast<std::size_t>(Line - 1)] + 1};
+    const std::int64_t Start = Starts[static_cast<std::size_t>(Line - 1)];
+    std::int64_t Column = Offset - Start + 1;
+    if (Offset > Start && Offset < static_cast<std::int64_t>(Text.size()) &&
+        Text[static_cast<std::size_t>(Offset)] == '\n' && Text[static_cast<std::size_t>(Offset - 1)] == '\r')
+        --Column;
+    return {Line, Column};
 }
 
 std::string_view TLineIndex::LineOf(std::int64_t Offset) const
@@ -205,23 +240,60 @@ std::string_view TLineIndex::LineOf(std::int64_t Offset) const
     return Text.substr(Start, End - Start);
 }
 
+void TTextReport::Start(const TFileCheck&)
+{
+    Lines.reset();
+}
+
+void TTextReport::Add(const TFileCheck& Check, const TDiagnostic& D)
+{
+    if (!Lines)
+        Lines.emplace(Check.Text);
+    TWriter Writer(Check, *Lines, Colour);
+    Writer.Diagnostic(D);
+    Out << Writer.Out;
+}
+
+void TTextReport::Done(const TFileCheck& Check)
+{
+    Lines.reset();
+    Out << SummaryText(Check, Colour) << std::flush; // each file as it is done
+}
+
+void TTextReport::OutOfMemory(std::string_view FileName) noexcept
+{
+    Lines.reset();
+    const TStyle Style{Colour};
+    const auto Head = [&](std::string_view Severity, std::string_view SeverityStyle) {
+        Out << Style.Locus();
+        WritePrintable(Out, FileName);
+        Out << ":" << Style.Reset() << " " << SeverityStyle << Severity << ":" << Style.Reset() << " ";
+    };
+    Head("error", Style.Error());
+    Out << OutOfMemoryMessage << "\n";
+    Head("note", Style.Note());
+    Out << OutOfMemoryNote << "\n";
+    Out << Style.Locus();
+    WritePrintable(Out, FileName);
+    Out << ":" << Style.Reset() << " skillcheck could not finish: it ran out of memory\n" << std::flush;
+}
+
+void TTextReport::Finish(int) {}
+
 std::string ReportText(const TFileCheck& Check, bool Colour)
 {
-    TReporter Reporter(Check, Colour);
+    const TLineIndex Lines(Check.Text);
+    TWriter Writer(Check, Lines, Colour);
     for (const TDiagnostic& D : Check.Diagnostics)
-        Reporter.Diagnostic(D);
-    return std::move(Reporter.Out);
+        Writer.Diagnostic(D);
+    return std::move(Writer.Out);
 }
 
 std::string SummaryText(const TFileCheck& Check, bool Colour)
 {
     const TStyle Style{Colour};
     std::string Line;
-    Line += Style.Locus();
-    Line += Printable(Check.FileName);
-    Line += ":";
-    Line += Style.Reset();
-    Line += " ";
+    Append(Line, Style.Locus(), Printable(Check.FileName), ":", Style.Reset(), " ");
     if (Check.Outcome.CreatesFiles)
         Append(Line, Counted(Check.Skills, "skill", "skills"), ", ");
     Append(Line, Counted(static_cast<std::int64_t>(Check.Count(TSeverity::Error)), "error", "errors"), ", ",

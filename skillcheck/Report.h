@@ -1,12 +1,14 @@
 // skillcheck's report as a person reads it: each diagnostic as compilers show
 // them, FILE:LINE:COLUMN: error: MESSAGE, then the source line with the line
 // number in the gutter and a caret under the column, then its notes; and a
-// summary line per file.
+// summary line per file. Written as the diagnostics are found.
 #pragma once
 
 #include "skillcheck/SkillCheck.h"
 
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 
 namespace mkskills {
@@ -22,15 +24,53 @@ struct TLineColumn {
 class TLineIndex {
 public:
     explicit TLineIndex(std::string_view Text);
+    // The line feed of a CR LF stands where its line's text ends, as the CR
+    // does: a column is never more than one past the line's text.
     TLineColumn At(std::int64_t Offset) const;
     // The line holding Offset, without its line end.
     std::string_view LineOf(std::int64_t Offset) const;
+    // The offset of that line's first byte.
+    std::int64_t LineStart(std::int64_t Offset) const;
 
 private:
     std::string_view Text;
     std::vector<std::int64_t> Starts;
 };
 
+// A run's report: each file's diagnostics (TDiagnosticSink::Add) as they are
+// found, then what the file comes to.
+class TReport : public TDiagnosticSink {
+public:
+    // Before Check.FileName is read.
+    virtual void Start(const TFileCheck& Check) = 0;
+    // After the file's last diagnostic.
+    virtual void Done(const TFileCheck& Check) = 0;
+    // Instead of Done, when skillcheck's memory ran out on the file: the
+    // out-of-memory diagnostic and the file's end, asking for no memory.
+    virtual void OutOfMemory(std::string_view FileName) noexcept = 0;
+    // After the last file; ExitStatus is skillcheck's.
+    virtual void Finish(int ExitStatus) = 0;
+};
+
+// The report as text, on Out.
+class TTextReport final : public TReport {
+public:
+    TTextReport(std::ostream& Out, bool Colour) : Out(Out), Colour(Colour) {}
+
+    void Start(const TFileCheck& Check) override;
+    void Add(const TFileCheck& Check, const TDiagnostic& D) override;
+    void Done(const TFileCheck& Check) override;
+    void OutOfMemory(std::string_view FileName) noexcept override;
+    void Finish(int ExitStatus) override;
+
+private:
+    std::ostream& Out;
+    bool Colour;
+    std::optional<TLineIndex> Lines; // of the file being reported, made at its first diagnostic
+};
+
+// The collected diagnostics of a check, and its summary line, as the report
+// writes them.
 std::string ReportText(const TFileCheck& Check, bool Colour);
 std::string SummaryText(const TFileCheck& Check, bool Colour);
 

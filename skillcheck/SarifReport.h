@@ -11,32 +11,41 @@
 // as \xNN, as the text report does: the report is always valid UTF-8.
 #pragma once
 
+#include "skillcheck/Report.h"
 #include "skillcheck/SkillCheck.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 namespace mkskills {
 
-// The log of one run: the files are added as they are checked (the log keeps
-// what it reports of each, not its text), then the log is written.
-class TSarifLog {
+// The log of one run, written as it goes: its head at once, each result when
+// the check finds its diagnostic, the artifacts and the invocation at the end.
+// It keeps a file's name and length, not its diagnostics.
+class TSarifLog final : public TReport {
 public:
     // With WarningsAsErrors the warnings count as errors: their level is "error".
-    explicit TSarifLog(bool WarningsAsErrors);
-    ~TSarifLog();
+    TSarifLog(std::ostream& Out, bool WarningsAsErrors);
+    ~TSarifLog() override;
     TSarifLog(const TSarifLog&) = delete;
     TSarifLog& operator=(const TSarifLog&) = delete;
 
-    void Add(const TFileCheck& Check);
-    // The log as JSON text ending with a line feed; ExitStatus is skillcheck's.
-    std::string Text(int ExitStatus) const;
+    void Start(const TFileCheck& Check) override;
+    void Add(const TFileCheck& Check, const TDiagnostic& D) override;
+    void Done(const TFileCheck& Check) override;
+    void OutOfMemory(std::string_view FileName) noexcept override;
+    // The log's end, ending with a line feed; ExitStatus is skillcheck's.
+    void Finish(int ExitStatus) override;
 
 private:
     struct TImpl;
     std::unique_ptr<TImpl> Impl;
 };
+
+// The log of one collected check, as the log writes it.
+std::string SarifLogText(const TFileCheck& Check, int ExitStatus, bool WarningsAsErrors = false);
 
 // How a path names its directories: only Windows takes "\" and "C:".
 enum class TPathStyle { Posix, Windows };

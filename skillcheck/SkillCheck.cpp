@@ -6,8 +6,9 @@
 #include "XMLReader/XMLReader.h"
 
 #include <algorithm>
-#include <map>
+#include <limits>
 #include <new>
+#include <unordered_map>
 
 namespace mkskills {
 
@@ -126,15 +127,31 @@ bool IsField(std::string_view Name)
 // Everything below works on one parsed text.
 class TChecker {
 public:
-    TChecker(TFileCheck& Check, std::int64_t MaxDataSize) : Check(Check), MaxDataSize(MaxDataSize) {}
+    TChecker(TFileCheck& Check, TDiagnosticSink& Sink, std::int64_t MaxDataSize)
+        : Check(Check), Sink(Sink), MaxDataSize(MaxDataSize)
+    {
+    }
     void Run();
 
 private:
+    // The diagnostics come out in text order, and at one place in the order
+    // they are found in: the root's text, the skills, what follows the root,
+    // the reader's notices. Each is held until nothing found later can come
+    // before it: the checks of a skill find nothing before its start tag.
+    enum TFinding { RootText, SkillFinding, AfterRoot, NoticeFinding };
+    struct THeld {
+        TFinding Finding;
+        std::uint64_t Found; // the how-manieth diagnostic found
+        TDiagnostic Diagnostic;
+    };
+
     void Add(TSeverity Severity, std::string_view Name, std::int64_t Offset, std::string Message,
              std::vector<TDiagnosticNote> Notes = {})
     {
-        Check.Diagnostics.push_back({Severity, std::string(Name), Offset, std::move(Message), std::move(Notes)});
+        Held.push_back({Finding, Found++, {Severity, std::string(Name), Offset, std::move(Message), std::move(Notes)}});
     }
+    // Gives out every diagnostic before Offset, in order.
+    void GiveOut(std::int64_t Before);
     void Warn(std::string_view Name, std::int64_t Offset, std::string Message, std::vector<TDiagnosticNote> Notes = {})
     {
         Add(TSeverity::Warning, Name, Offset, std::move(Message), std::move(Notes));
@@ -148,7 +165,7 @@ private:
     void CheckFields(const TXMLNode& Skill, std::int64_t Index, std::string_view Name);
     void CheckName(const TXMLNode& Skill, std::string_view Name);
     void CheckAfterRoot();
-    void CheckNotices();
+    void CheckNotice(const TXMLNotice& Notice);
 
     // Where a node stands: an element at its "<", an attribute at its name.
     std::int64_t OffsetOfNode(const TXMLNode& Node) const
@@ -179,36 +196,73 @@ private:
     }
 
     TFileCheck& Check;
+    TDiagnosticSink& Sink;
     std::int64_t MaxDataSize;
     TXMLStringReader* Reader = nullptr;
-    std::vector<TXMLNotice> Notices;
+    std::vector<TXMLNotice> Notices; // by offset
+    std::size_t NoticesGiven = 0;
+    std::vector<THeld> Held;
+    TFinding Finding = RootText;
+    std::uint64_t Found = 0;
     std::int64_t StoppedAt = -1; // where the reader stopped after the root element
     bool Failed = false;         // mkskills would stop at an earlier skill
-    std::map<std::string, std::pair<std::int64_t, std::int64_t>, std::less<>> Names; // name: skill, offset
+    struct TFirstNamed {
+        std::int64_t Skill;
+        std::int64_t Offset;
+    };
+    // The names are the tree's own texts, which live as long as the check.
+    std::unordered_map<std::string_view, TFirstNamed> Names;
 };
 
 void TChecker::Run()
 {
-    TXMLStringReader StringReader(Check.Text); // a copy: the diagnostics keep the text
+    TXMLStringReader StringReader(Check.Source); // the diagnostics keep the text, so the reader shares it
     Reader = &StringReader;
     Reader->Notices = &Notices;
     TXMLNodePtr Document;
     try {
         Document = Reader->ParseDocument();
     } catch (const EXMLError& Error) {
-        ReportRefusal(Error);
+        ReportRefusal(Error); // the file's one diagnostic: no notices
+        Notices.clear();
+        GiveOut(std::numeric_limits<std::int64_t>::max());
         return;
     }
     StoppedAt = Reader->SourceOffset();
+    std::stable_sort(Notices.begin(), Notices.end(),
+                     [](const TXMLNotice& A, const TXMLNotice& B) { return A.Offset < B.Offset; });
     Check.Outcome.CreatesFiles = true;
     Check.Outcome.Completes = true;
     CheckSkills(FindSkillList(*Document));
+    Finding = AfterRoot;
     CheckAfterRoot();
-    CheckNotices();
-    // Text order; mkskills' own error is the first error in it, as it stops at
-    // the first failing skill.
-    std::stable_sort(Check.Diagnostics.begin(), Check.Diagnostics.end(),
-                     [](const TDiagnostic& A, const TDiagnostic& B) { return A.Offset < B.Offset; });
+    // mkskills' own error is the first error in text order, as it stops at the
+    // first failing skill.
+    GiveOut(std::numeric_limits<std::int64_t>::max());
+}
+
+void TChecker::GiveOut(std::int64_t Before)
+{
+    const TFinding Was = Finding;
+    Finding = NoticeFinding;
+    for (; NoticesGiven < Notices.size() && Notices[NoticesGiven].Offset < Before; ++NoticesGiven)
+        CheckNotice(Notices[NoticesGiven]);
+    Finding = Was;
+    const auto Order = [](const THeld& A, const THeld& B) {
+        const TDiagnostic& X = A.Diagnostic;
+        const TDiagnostic& Y = B.Diagnostic;
+        if (X.Offset != Y.Offset)
+            return X.Offset < Y.Offset;
+        return A.Finding != B.Finding ? A.Finding < B.Finding : A.Found < B.Found;
+    };
+    std::sort(Held.begin(), Held.end(), Order);
+    std::size_t Given = 0;
+    for (; Given < Held.size() && Held[Given].Diagnostic.Offset < Before; ++Given) {
+        const TDiagnostic& D = Held[Given].Diagnostic;
+        ++(D.Severity == TSeverity::Error ? Check.Errors : Check.Warnings);
+        Sink.Add(Check, D);
+    }
+    Held.erase(Held.begin(), Held.begin() + static_cast<std::ptrdiff_t>(Given));
 }
 
 void TChecker::ReportRefusal(const EXMLError& Error)
@@ -365,9 +419,11 @@ void TChecker::CheckSkills(const TXMLNode& SkillList)
         Warn("unread-text", OffsetOfValue(SkillList),
              "text directly inside the root element is not read: skills are its elements");
     std::int64_t Index = 0;
+    Finding = SkillFinding;
     for (const TXMLNode* Node : SkillList.Children) {
         if (!IsSkill(*Node))
             continue;
+        GiveOut(OffsetOfNode(*Node));
         TSkillValues Values;
         try {
             ReadSkill(*Node, Values);
@@ -427,11 +483,11 @@ void TChecker::CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkil
     CheckName(Skill, Name);
     if (!Name.empty()) {
         const std::int64_t At = OffsetOfNode(Skill);
-        const auto [Earlier, Inserted] = Names.try_emplace(std::string(Name), Index, At);
+        const auto [Earlier, Inserted] = Names.try_emplace(Name, TFirstNamed{Index, At});
         if (!Inserted)
             Warn("duplicate-name", At, SkillTitle(Index, Name) + " has the name of " +
-                                          SkillTitle(Earlier->second.first, Name),
-                 {{Earlier->second.second, "the name is first given here"}});
+                                          SkillTitle(Earlier->second.Skill, Name),
+                 {{Earlier->second.Offset, "the name is first given here"}});
     }
 }
 
@@ -526,6 +582,11 @@ void TChecker::CheckAfterRoot()
     const std::string_view Rest = TextAt(StoppedAt);
     if (Rest.empty())
         return;
+    // A comment after the root that is never closed runs to the end of the
+    // file, where the reader stopped: nothing after it is unread text.
+    for (const TXMLNotice& Notice : Notices)
+        if (Notice.Kind == TXMLNotice::UnclosedComment && Notice.Offset <= StoppedAt)
+            return;
     const bool Element = Rest.size() > 1 && Rest[0] == '<' && InSet(NameStartChars, static_cast<unsigned char>(Rest[1]));
     Warn("unread-text", StoppedAt,
          Element ? std::string("a second root element is not read: mkskills reads the first one only, so put "
@@ -533,25 +594,22 @@ void TChecker::CheckAfterRoot()
                  : std::string("mkskills stops reading after the root element: what follows is not read"));
 }
 
-void TChecker::CheckNotices()
+void TChecker::CheckNotice(const TXMLNotice& Notice)
 {
-    for (const TXMLNotice& Notice : Notices) {
-        switch (Notice.Kind) {
-        case TXMLNotice::WideCharReference: {
-            std::string_view Reference = TextAt(Notice.Offset);
-            Reference = Reference.substr(0, Reference.find(';') + 1);
-            Warn("wide-char-reference", Notice.Offset,
-                 "the character reference " + Shown(Reference) + " is stored as one byte, 0x" +
-                     Hex2(static_cast<unsigned>(Notice.Value) & 0xFF) +
-                     " (its low 8 bits): mkskills reads one byte per character; write the character's UTF-8 "
-                     "bytes as they are instead");
-            break;
-        }
-        case TXMLNotice::UnclosedComment:
-            Warn("unclosed-comment", Notice.Offset,
-                 "this comment is not closed with \"-->\": everything after it is part of it");
-            break;
-        }
+    switch (Notice.Kind) {
+    case TXMLNotice::WideCharReference: {
+        std::string_view Reference = TextAt(Notice.Offset);
+        Reference = Reference.substr(0, Reference.find(';') + 1);
+        Warn("wide-char-reference", Notice.Offset,
+             "the character reference " + Shown(Reference) + " is stored as one byte, 0x" +
+                 Hex2(static_cast<unsigned>(Notice.Value) & 0xFF) +
+                 " (its low 8 bits): mkskills reads one byte per character; write the character's UTF-8 "
+                 "bytes as they are instead");
+        break;
+    }
+    case TXMLNotice::UnclosedComment:
+        Warn("unclosed-comment", Notice.Offset, "this comment is not closed with \"-->\": everything after it is part of it");
+        break;
     }
 }
 
@@ -562,34 +620,39 @@ const std::vector<TDiagnosticKind>& DiagnosticKinds()
     return Kinds;
 }
 
-std::size_t TFileCheck::Count(TSeverity Severity) const
+void CheckSkillsText(TFileCheck& Check, std::string Text, TDiagnosticSink& Sink, std::int64_t MaxDataSize)
 {
-    return static_cast<std::size_t>(std::count_if(Diagnostics.begin(), Diagnostics.end(),
-                                                  [&](const TDiagnostic& D) { return D.Severity == Severity; }));
+    Check.Source = std::make_shared<const std::string>(std::move(Text));
+    Check.Text = *Check.Source;
+    TChecker(Check, Sink, MaxDataSize).Run();
 }
 
 TFileCheck CheckSkillsText(std::string FileName, std::string Text, std::int64_t MaxDataSize)
 {
+    struct TCollector : TDiagnosticSink {
+        void Add(const TFileCheck&, const TDiagnostic& D) override { Diagnostics.push_back(D); }
+        std::vector<TDiagnostic> Diagnostics;
+    } Collector;
     TFileCheck Check;
     Check.FileName = std::move(FileName);
-    Check.Text = std::move(Text);
-    TChecker(Check, MaxDataSize).Run();
+    CheckSkillsText(Check, std::move(Text), Collector, MaxDataSize);
+    Check.Diagnostics = std::move(Collector.Diagnostics);
     return Check;
 }
 
-TFileCheck CheckSkillsFile(const std::string& FileName)
+void CheckSkillsFile(TFileCheck& Check, TDiagnosticSink& Sink)
 {
     std::string Text;
     try {
-        Text = LoadFile(FileName);
+        Text = LoadFile(Check.FileName);
     } catch (const TLoadError& Error) {
-        TFileCheck Check;
-        Check.FileName = FileName;
-        Check.Diagnostics.push_back({TSeverity::Error, "cannot-read", -1, std::string(Error.what()) + ".",
-                                     {{NoPlace, "the system says: " + HostErrorText(Error.ErrorNumber)}}});
-        return Check;
+        const TDiagnostic D{TSeverity::Error, "cannot-read", -1, std::string(Error.what()) + ".",
+                            {{NoPlace, "the system says: " + HostErrorText(Error.ErrorNumber)}}};
+        ++Check.Errors;
+        Sink.Add(Check, D);
+        return;
     }
-    return CheckSkillsText(FileName, std::move(Text));
+    CheckSkillsText(Check, std::move(Text), Sink);
 }
 
 } // namespace mkskills

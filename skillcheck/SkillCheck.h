@@ -7,6 +7,7 @@
 #include "SkillFiles/SkillRecords.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,19 +54,42 @@ struct TWouldWrite {
 
 struct TFileCheck {
     std::string FileName;
-    std::string Text; // the bytes checked (empty when the file could not be read)
-    std::vector<TDiagnostic> Diagnostics; // in the order of the text, the reader's error first
+    std::string_view Text; // the bytes checked (empty when the file could not be read), held by Source
+    std::shared_ptr<const std::string> Source;
+    std::vector<TDiagnostic> Diagnostics; // collected (CheckSkillsText): in text order, the reader's error first
     std::int64_t Skills = 0;
     TWouldWrite Outcome;
+    std::size_t Errors = 0; // of every diagnostic found, collected or given out
+    std::size_t Warnings = 0;
 
-    std::size_t Count(TSeverity Severity) const;
+    std::size_t Count(TSeverity Severity) const { return Severity == TSeverity::Error ? Errors : Warnings; }
 };
 
-// Checks Text as mkskills would read it from a file called FileName.
+// Where a check's diagnostics go: each in text order, as soon as nothing found
+// later can come before it, so that a report need not keep them.
+class TDiagnosticSink {
+public:
+    virtual ~TDiagnosticSink() = default;
+    virtual void Add(const TFileCheck& Check, const TDiagnostic& D) = 0;
+};
+
+// Checks Text as mkskills would read it from a file called Check.FileName,
+// giving each diagnostic to Sink; Check keeps the text and the outcome.
+void CheckSkillsText(TFileCheck& Check, std::string Text, TDiagnosticSink& Sink,
+                     std::int64_t MaxDataSize = MaxSkillDataSize);
+
+// The same, with the diagnostics collected in the check.
 TFileCheck CheckSkillsText(std::string FileName, std::string Text, std::int64_t MaxDataSize = MaxSkillDataSize);
 
-// Loads FileName and checks it; a file that cannot be read gives mkskills'
-// message with the system's reason.
-TFileCheck CheckSkillsFile(const std::string& FileName);
+// Loads Check.FileName and checks it; a file that cannot be read gives
+// mkskills' message with the system's reason.
+void CheckSkillsFile(TFileCheck& Check, TDiagnosticSink& Sink);
+
+// The out-of-memory diagnostic's message and note: skillcheck's own memory ran
+// out, which says nothing of the file or of what mkskills would do.
+inline constexpr std::string_view OutOfMemoryName = "out-of-memory";
+inline constexpr std::string_view OutOfMemoryMessage = "Out of memory.";
+inline constexpr std::string_view OutOfMemoryNote =
+    "skillcheck ran out of memory before it finished checking this file; what mkskills would do with it is not known";
 
 } // namespace mkskills

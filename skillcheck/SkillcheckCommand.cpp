@@ -118,17 +118,26 @@ bool ParseArguments(const std::vector<std::string>& Args, TOptions& Options, std
     return false;
 }
 
-TFileCheck CheckFile(const std::string& FileName)
+// Checks one FILE into Report. Out of memory, whether checking or reporting,
+// ends the file with the out-of-memory diagnostic: the check's own memory is
+// given back first, so that the report can go on.
+void CheckFile(const std::string& FileName, TReport& Report, TFileCheck& Check)
 {
     try {
-        return CheckSkillsFile(FileName);
+        Check.FileName = FileName;
+        Report.Start(Check);
+        CheckSkillsFile(Check, Report);
+        Report.Done(Check);
+        return;
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    TFileCheck Check;
-    Check.FileName = FileName;
-    Check.Diagnostics.push_back({TSeverity::Error, "out-of-memory", -1, "Out of memory.", {}});
-    return Check;
+    Check.Source.reset();
+    Check.Text = {};
+    Check.Diagnostics = {};
+    ++Check.Errors;
+    Check.Outcome.Completes = false;
+    Report.OutOfMemory(FileName);
 }
 
 } // namespace
@@ -137,29 +146,34 @@ int RunSkillcheck(const std::vector<std::string>& Args, const TSkillcheckSetting
                   std::ostream& Err)
 {
     TOptions Options;
+    std::optional<TTextReport> Text;
+    std::optional<TSarifLog> Sarif; // one log for every FILE
+    TReport* Report = nullptr;
     try {
         if (ParseArguments(Args, Options, Out))
             return CheckPassed;
+        const bool Colour = Options.Colour == TColour::Always ||
+                            (Options.Colour == TColour::Auto && Setting.OutputIsColourTerminal && !Setting.NoColor);
+        if (Options.Format == TFormat::Sarif)
+            Report = &Sarif.emplace(Out, Options.WarningsAsErrors);
+        else
+            Report = &Text.emplace(Out, Colour);
     } catch (const TUsageError& Error) {
         Err << Program << ": " << Error.what() << "\nTry 'skillcheck --help' for more information.\n";
         return CheckUsage;
+    } catch (const std::bad_alloc&) {
+        // Before any FILE: there is no report to put it in yet.
+        Err << Program << ": out of memory\n";
+        return CheckFailed;
     }
-    const bool Colour = Options.Colour == TColour::Always ||
-                        (Options.Colour == TColour::Auto && Setting.OutputIsColourTerminal && !Setting.NoColor);
     int Status = CheckPassed;
-    TSarifLog Sarif(Options.WarningsAsErrors); // one log for every FILE, written at the end
     for (const std::string& FileName : Options.Files) {
-        const TFileCheck Check = CheckFile(FileName);
-        if (Check.Count(TSeverity::Error) > 0 ||
-            (Options.WarningsAsErrors && Check.Count(TSeverity::Warning) > 0))
+        TFileCheck Check;
+        CheckFile(FileName, *Report, Check);
+        if (Check.Count(TSeverity::Error) > 0 || (Options.WarningsAsErrors && Check.Count(TSeverity::Warning) > 0))
             Status = CheckFailed;
-        if (Options.Format == TFormat::Sarif)
-            Sarif.Add(Check);
-        else
-            Out << ReportText(Check, Colour) << SummaryText(Check, Colour) << std::flush; // each file as it is done
     }
-    if (Options.Format == TFormat::Sarif)
-        Out << Sarif.Text(Status);
+    Report->Finish(Status);
     return Status;
 }
 

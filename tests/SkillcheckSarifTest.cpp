@@ -49,9 +49,7 @@ TSarifRun RunSarif(std::vector<std::string> Args, TSkillcheckSetting Setting = {
 // The log of one checked text, as skillcheck writes it.
 json LogOf(const TFileCheck& Check)
 {
-    TSarifLog Log(false);
-    Log.Add(Check);
-    return json::parse(Log.Text(Check.Count(TSeverity::Error) > 0 ? 1 : 0));
+    return json::parse(SarifLogText(Check, Check.Count(TSeverity::Error) > 0 ? 1 : 0));
 }
 
 std::string Place(const json& Region)

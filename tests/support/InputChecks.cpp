@@ -358,11 +358,9 @@ namespace {
 // per note that has a place, and regions that are one character or none.
 std::string CheckSarifLog(const TFileCheck& Check)
 {
-    TSarifLog Sarif(false);
-    Sarif.Add(Check);
     nlohmann::json Log;
     try {
-        Log = nlohmann::json::parse(Sarif.Text(0));
+        Log = nlohmann::json::parse(SarifLogText(Check, 0));
     } catch (const nlohmann::json::exception& Error) {
         return std::string("the SARIF log does not parse: ") + Error.what();
     }
@@ -403,6 +401,13 @@ std::string CheckSkillcheckInput(std::string_view Bytes)
                 return "a note of " + D.Name + " at " + std::to_string(Note.Offset);
         Lines += 1 + D.Notes.size();
     }
+    for (std::size_t I = 1; I < Check.Diagnostics.size(); ++I)
+        if (Check.Diagnostics[I].Offset < Check.Diagnostics[I - 1].Offset)
+            return "diagnostic " + Check.Diagnostics[I].Name + " out of text order";
+    const TLineIndex LineIndex(Check.Text);
+    for (const TDiagnostic& D : Check.Diagnostics)
+        if (D.Offset >= 0 && LineIndex.At(D.Offset).Column > static_cast<std::int64_t>(LineIndex.LineOf(D.Offset).size()) + 1)
+            return "diagnostic " + D.Name + " at a column past its line's end";
     const std::size_t Errors = Check.Count(TSeverity::Error);
     if (Check.Outcome.Completes != (Errors == 0))
         return "the verdict does not follow the errors";
