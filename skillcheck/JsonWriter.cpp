@@ -159,8 +159,9 @@ void TJsonWriter::Release()
 
 void TJsonWriter::Drop() noexcept
 {
-    if (Buffer != nullptr)
-        Buffer->clear();
+    if (Buffer == nullptr)
+        return; // nothing is held
+    Buffer->clear();
     Buffer = nullptr;
     Layout = HeldLayout;
 }

@@ -114,10 +114,10 @@ TRegion CharacterAt(std::string_view Text, const TColumns& Columns, std::int64_t
     TUtf8Char C;
     if (Place.CharStart < Place.LineEnd)
         C = NextUtf8Char(Text, static_cast<std::size_t>(Place.CharStart));
-    const std::int64_t End = Place.CharStart + static_cast<std::int64_t>(C.Bytes);
     TColumns::TPlace Last = Place;
     Last.Column += C.Bytes > 0 ? C.Units() : 0;
-    return {Place, Last, Offset, std::max<std::int64_t>(End - Offset, 0),
+    // In bytes the same region as in columns: the whole character.
+    return {Place, Last, Place.CharStart, static_cast<std::int64_t>(C.Bytes),
             DecodedUtf8(Text.substr(static_cast<std::size_t>(Place.CharStart), C.Bytes))};
 }
 

@@ -7,6 +7,7 @@
 // line shown for a skill whose records are not there. Or, where the failed
 // call loses nothing (closing the input), exactly the run without the failure.
 #include "app/Driver.h"
+#include "skillcheck/SkillcheckCommand.h"
 #include "Host/Host.h"
 #include "Host/LoadFile.h"
 #include "tests/HostFaults.h"
@@ -15,13 +16,16 @@
 #include "tests/support/Skills.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <ostream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 #ifndef _WIN32
@@ -245,6 +249,82 @@ std::string SkillsDocument(int Count, std::size_t NameLength)
     return Document + "</skills>\n";
 }
 
+// skillcheck's output, held in memory taken before the run: a write there asks
+// for none, as a write to standard output does.
+class TFixedOutput : public std::streambuf {
+public:
+    TFixedOutput() : Bytes(4 << 20, '\0') { setp(Bytes.data(), Bytes.data() + Bytes.size()); }
+    std::string Text() const { return std::string(pbase(), pptr()); }
+
+private:
+    std::string Bytes;
+};
+
+struct TSkillcheckRun {
+    int Status = -1;
+    std::string Out, Err;
+    std::uint64_t Allocations = 0;
+};
+
+TSkillcheckRun RunSkillcheckWith(const std::vector<std::string>& Args, std::uint64_t FailAt)
+{
+    TFixedOutput OutBuffer, ErrBuffer;
+    std::ostream Out(&OutBuffer), Err(&ErrBuffer);
+    THostFaults Faults;
+    Faults.FailAt[static_cast<std::size_t>(THostCall::Allocate)] = FailAt;
+    SetHostFaults(&Faults);
+    const int Status = RunSkillcheck(Args, {}, Out, Err);
+    SetHostFaults(nullptr);
+    return {Status, OutBuffer.Text(), ErrBuffer.Text(), Faults.Calls[static_cast<std::size_t>(THostCall::Allocate)]};
+}
+
+std::size_t Occurrences(const std::string& Text, const std::string& Piece)
+{
+    std::size_t Count = 0;
+    for (std::size_t At = Text.find(Piece); At != std::string::npos; At = Text.find(Piece, At + 1))
+        ++Count;
+    return Count;
+}
+
+// What is wrong with a run of skillcheck in which one allocation failed, or
+// empty. Where the failure loses nothing (a sort that does without its
+// scratch memory), the run is exactly the run without it.
+std::string CheckOutOfMemory(const TSkillcheckRun& Run, const TSkillcheckRun& Clean, bool Sarif,
+                             const std::vector<std::string>& Files)
+{
+    if (Run.Status == Clean.Status && Run.Out == Clean.Out && Run.Err == Clean.Err)
+        return {};
+    if (Run.Status != CheckFailed)
+        return "exit status " + std::to_string(Run.Status);
+    if (Run.Out.empty()) // before the report began: there is none to tell it in
+        return Run.Err == "skillcheck: out of memory\n" ? "" : "standard error: " + Run.Err;
+    if (!Run.Err.empty())
+        return "standard error: " + Run.Err;
+    if (!Sarif) {
+        if (Occurrences(Run.Out, ": error: Out of memory.\n") != 1 ||
+            Occurrences(Run.Out, ": skillcheck could not finish: it ran out of memory\n") != 1)
+            return "not one out-of-memory report: " + Run.Out;
+        for (const std::string& File : Files)
+            if (Occurrences(Run.Out, "\n" + File + ": ") == 0)
+                return "no summary of " + File + ": " + Run.Out;
+        return Run.Out.ends_with("\n") ? "" : "the report ends within a line";
+    }
+    nlohmann::json Log;
+    try {
+        Log = nlohmann::json::parse(Run.Out);
+    } catch (const nlohmann::json::exception& Error) {
+        return std::string("the log does not parse: ") + Error.what();
+    }
+    const nlohmann::json& Results = Log.at("runs").at(0).at("results");
+    const auto OutOfMemory = std::count_if(Results.begin(), Results.end(), [](const nlohmann::json& Result) {
+        return Result.at("ruleId") == "out-of-memory" && Result.at("level") == "error";
+    });
+    const nlohmann::json& Invocation = Log.at("runs").at(0).at("invocations").at(0);
+    if (OutOfMemory != 1 || Invocation.at("exitCode") != CheckFailed || Invocation.at("executionSuccessful") != false)
+        return "not one out-of-memory result: " + Run.Out;
+    return {};
+}
+
 } // namespace
 
 // About 180 KiB of console output and 150 KiB of records: several flushes.
@@ -283,6 +363,33 @@ TEST(FaultSweep, AllocationFailuresAtStartUp)
         EXPECT_EQ(Run.ExitStatus, 1) << N;
         EXPECT_NE(Run.Console.find("Exception EOutOfMemory in module "), std::string::npos) << N;
         EXPECT_TRUE(Run.Console.ends_with("\nOut of memory.\r\n")) << N;
+    }
+}
+
+// skillcheck runs out of memory at each of its allocations in turn, while it
+// checks a file, writes a diagnostic, a summary or the SARIF log: every run
+// ends with the out-of-memory report and exit status 1, the rest of the report
+// whole (the log valid JSON), never with a signal.
+TEST(FaultSweep, SkillcheckOutOfMemoryAnywhere)
+{
+    TScratchDir Dir;
+    Dir.Write("warned.xml", "<skills>\n <skill name=\"a&#300;\" usable=\"1\"/>\n <skill name=\"a&#300;\"/>\n</skills>\n");
+    Dir.Write("refused.xml", "<skills>\n <skill name=\"Fish & Chips\"/>\n</skills>\n");
+    Dir.Write("good.xml", SkillsDocument(20, 5));
+    const TWorkingDir InDir(Dir);
+    const std::vector<std::string> Files = {"warned.xml", "refused.xml", "good.xml"};
+    for (const bool Sarif : {false, true}) {
+        SCOPED_TRACE(Sarif ? "sarif" : "text");
+        std::vector<std::string> Args = Files;
+        if (Sarif)
+            Args.insert(Args.begin(), "--format=sarif");
+        const TSkillcheckRun Clean = RunSkillcheckWith(Args, 0);
+        ASSERT_EQ(Clean.Status, CheckFailed);
+        ASSERT_GT(Clean.Allocations, 100u);
+        for (std::uint64_t N = 1; N <= Clean.Allocations; ++N) {
+            const std::string Fault = CheckOutOfMemory(RunSkillcheckWith(Args, N), Clean, Sarif, Files);
+            ASSERT_EQ(Fault, "") << "allocation " << N << " of " << Clean.Allocations;
+        }
     }
 }
 

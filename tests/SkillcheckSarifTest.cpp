@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -219,6 +220,11 @@ TEST(SkillcheckSarif, PlacesAgreeWithTheTextReport)
         {"the end of the file: the line before is the context", Head + " <skill name=\"a\"/>\n", "3:1", "3:1", "",
          " <skill name=\"a\"/>\n"},
         {"an empty file", "", "1:1", "1:1", "", ""},
+        // Refused on the line feed of a final CR LF: the place is where the line's text ends.
+        {"the line feed of a CR LF", "<a></a\r\n", "1:7", "1:7", "", "<a></a"},
+        // Refused on the second byte of a character: the place is that character.
+        {"a place inside a UTF-8 character", "<s><a b\xC3\xA9=\"1\"/></s>", "1:9", "1:8", "\xC3\xA9",
+         "<s><a b\xC3\xA9=\"1\"/></s>"},
         {"a long line", "<skills>" + std::string(300, ' ') + "<skill name=\"a\" usable=\"1\"/></skills>", "1:325",
          "1:325", "u", std::string(64, ' ') + "<skill name=\"a\" usable=\"1\"/></skills>"},
     };
@@ -233,7 +239,10 @@ TEST(SkillcheckSarif, PlacesAgreeWithTheTextReport)
         const json& Physical = Log.at("runs").at(0).at("results").at(0).at("locations").at(0).at("physicalLocation");
         const json& Region = Physical.at("region");
         EXPECT_EQ(Place(Region), Case.SarifPlace);
-        EXPECT_EQ(Region.at("byteOffset"), Check.Diagnostics[0].Offset);
+        // The region's bytes are its character's, which hold the place or end where it is.
+        const auto ByteOffset = Region.at("byteOffset").get<std::int64_t>();
+        EXPECT_LE(ByteOffset, Check.Diagnostics[0].Offset);
+        EXPECT_LE(Check.Diagnostics[0].Offset, ByteOffset + std::max<std::int64_t>(Region.at("byteLength").get<std::int64_t>(), 1));
         EXPECT_EQ(Region.at("snippet").at("text"), Case.Snippet);
         EXPECT_EQ(Region.at("endLine"), Region.at("startLine"));
         // One character, or the empty place at a line's or the file's end.

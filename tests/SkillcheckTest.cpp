@@ -161,6 +161,9 @@ TEST(Skillcheck, WarningsForWhatIsAcceptedSilently)
         {"an instruction read as a field", Head + " <skill useable=\"1\"><?name Fog?><?note x?></skill>\n" + Tail,
          "warning instruction-as-field 2:21", "read as the field \"name\", its text \"Fog\""},
         {"a comment not closed after the root", Head + Tail + "<!-- end\n", "warning unclosed-comment 3:1"},
+        // The reader stops on its last byte, inside the comment: nothing there is unread text.
+        {"a comment not closed after the root, its last byte not blank", "<a/><!-- x",
+         "warning unclosed-comment 1:5"},
     });
 }
 
@@ -201,6 +204,26 @@ TEST(Skillcheck, ReportForm)
               "    2 |  <skill name=\"\xC3\xA9t\xC3\xA9\" usable=\"1\"/>\n"
               "      |                    ^\n");
     EXPECT_EQ(ReportText(Check, true).substr(0, 27), "\x1b[1min.xml:2:22:\x1b[m \x1b[1;35m");
+
+    // The caret stands under the character that holds the place, as SARIF's
+    // column names it; a run that is not UTF-8 shows as one U+FFFD.
+    const struct {
+        const char* What;
+        std::string Document;
+        std::string Shown; // the source line and the caret line
+    } Carets[] = {
+        {"a place inside a UTF-8 character", "<s><a b\xC3\xA9=\"1\"/></s>",
+         "    1 | <s><a b\xC3\xA9=\"1\"/></s>\n      |        ^\n"},
+        {"bytes that are not UTF-8 before the place", "<s name=\"\xE9\xE2\x82\" x=1/>",
+         "    1 | <s name=\"\xEF\xBF\xBD\xEF\xBF\xBD\" x=1/>\n      |                ^\n"},
+        {"the line feed of a CR LF", "<a></a\r\n", "    1 | <a></a\n      |       ^\n"},
+    };
+    for (const auto& Caret : Carets) {
+        SCOPED_TRACE(Caret.What);
+        const std::string Text = ReportText(CheckSkillsText("c.xml", Caret.Document), false);
+        const std::size_t Line = Text.find('\n') + 1;
+        EXPECT_EQ(Text.substr(Line, Caret.Shown.size()), Caret.Shown) << Text;
+    }
 
     // A long line is shown around the column only.
     const std::string Long = "<skills>" + std::string(5000, ' ') + "<skill name=\"a\" usable=\"1\"/></skills>";

@@ -377,7 +377,10 @@ std::string CheckSarifLog(const TFileCheck& Check)
                          : Result.at("relatedLocations").size() != static_cast<std::size_t>(Places)))
             return "the SARIF result of " + D.Name + " is not its diagnostic";
         const nlohmann::json& Region = Result.at("locations").at(0).at("physicalLocation").at("region");
-        if (Region.at("byteOffset") != D.Offset || Region.at("startColumn") < 1 || Region.at("startLine") < 1 ||
+        const auto ByteOffset = Region.at("byteOffset").get<std::int64_t>();
+        const auto ByteLength = Region.at("byteLength").get<std::int64_t>();
+        if (ByteOffset > D.Offset || D.Offset > ByteOffset + std::max<std::int64_t>(ByteLength, 1) ||
+            Region.at("startColumn") < 1 || Region.at("startLine") < 1 ||
             Region.at("endLine") != Region.at("startLine") ||
             Region.at("endColumn").get<std::int64_t>() - Region.at("startColumn").get<std::int64_t>() > 2 ||
             Region.at("endColumn") < Region.at("startColumn"))
