@@ -7,7 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="$root/build/release"
-bash "$root/tools/need-packages.sh" make nlohmann-json3-dev
+bash "$root/tools/need-packages.sh" make
 
 # The two steps of "cmake --workflow --preset release", run one by one: the
 # workflow holds its steps' output back until the end when it goes to a pipe.

@@ -18,7 +18,7 @@ root="$(cd "${1:-$(dirname "$0")/..}" && pwd)"
 #   std        the C++ standard library (with the C headers it includes)
 #   system     the system's own headers (POSIX, Windows), anything not named here
 #   gtest      GoogleTest
-#   json       nlohmann's JSON library (skillcheck's SARIF log)
+#   json       nlohmann's JSON library (the tests read skillcheck's SARIF log with it)
 #   benchmark  Google Benchmark
 #   peers      the XML libraries the benchmark compares the reader with
 # A file named in full (tests/support/Banner.h) allows that file alone.
@@ -30,7 +30,7 @@ layers=(
     "XMLReader/ std Strlib/ Host/"
     "app/ std XMLReader/ SkillFiles/ Strlib/ Host/"
     "skilldump/ std SkillFiles/ Host/"
-    "skillcheck/ std app/ XMLReader/ SkillFiles/ Host/ json"
+    "skillcheck/ std app/ XMLReader/ SkillFiles/ Host/"
     "tests/ std system $lower gtest json"
     # A stranger's program, built against the installed skill-file module.
     "tests/package_consumer/ std SkillFiles/ Host/"
