@@ -84,7 +84,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t Step = 4096;
+    static constexpr std::size_t Step = 256;
     struct TKept {
         std::int64_t Offset; // a character's first byte
         std::int64_t Column;
