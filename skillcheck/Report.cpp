@@ -212,13 +212,25 @@ TLineIndex::TLineIndex(std::string_view Text) : Text(Text)
     }
 }
 
+// The end of a text that ends with a line end is on its last line, one past
+// the line's text, where the line end stands: not on a line of its own, which
+// editors do not show.
+std::int64_t TLineIndex::Clamped(std::int64_t Offset) const
+{
+    const auto Size = static_cast<std::int64_t>(Text.size());
+    if (Offset >= Size && Size > 0 && (Text.back() == '\n' || Text.back() == '\r'))
+        return Size - 1;
+    return Offset;
+}
+
 std::int64_t TLineIndex::LineStart(std::int64_t Offset) const
 {
-    return *std::prev(std::upper_bound(Starts.begin(), Starts.end(), Offset));
+    return *std::prev(std::upper_bound(Starts.begin(), Starts.end(), Clamped(Offset)));
 }
 
 TLineColumn TLineIndex::At(std::int64_t Offset) const
 {
+    Offset = Clamped(Offset);
     const auto Line = std::upper_bound(Starts.begin(), Starts.end(), Offset) - Starts.begin();
     const std::int64_t Start = Starts[static_cast<std::size_t>(Line - 1)];
     std::int64_t Column = Offset - Start + 1;
@@ -230,6 +242,7 @@ TLineColumn TLineIndex::At(std::int64_t Offset) const
 
 std::string_view TLineIndex::LineOf(std::int64_t Offset) const
 {
+    Offset = Clamped(Offset);
     const auto Line = static_cast<std::size_t>(std::upper_bound(Starts.begin(), Starts.end(), Offset) - Starts.begin());
     const auto Start = static_cast<std::size_t>(Starts[Line - 1]);
     std::size_t End = Line < Starts.size() ? static_cast<std::size_t>(Starts[Line]) : Text.size();

@@ -25,7 +25,8 @@ class TLineIndex {
 public:
     explicit TLineIndex(std::string_view Text);
     // The line feed of a CR LF stands where its line's text ends, as the CR
-    // does: a column is never more than one past the line's text.
+    // does: a column is never more than one past the line's text. The end of
+    // a text that ends with a line end is on its last line, past its text.
     TLineColumn At(std::int64_t Offset) const;
     // The line holding Offset, without its line end.
     std::string_view LineOf(std::int64_t Offset) const;
@@ -33,6 +34,8 @@ public:
     std::int64_t LineStart(std::int64_t Offset) const;
 
 private:
+    std::int64_t Clamped(std::int64_t Offset) const;
+
     std::string_view Text;
     std::vector<std::int64_t> Starts;
 };

@@ -146,9 +146,10 @@ private:
     };
 
     void Add(TSeverity Severity, std::string_view Name, std::int64_t Offset, std::string Message,
-             std::vector<TDiagnosticNote> Notes = {})
+             std::vector<TDiagnosticNote> Notes = {}, std::vector<TFixIt> Fixes = {})
     {
-        Held.push_back({Finding, Found++, {Severity, std::string(Name), Offset, std::move(Message), std::move(Notes)}});
+        Held.push_back({Finding, Found++,
+                        {Severity, std::string(Name), Offset, std::move(Message), std::move(Notes), std::move(Fixes)}});
     }
     // Gives out every diagnostic before Offset, in order.
     void GiveOut(std::int64_t Before);
@@ -157,8 +158,14 @@ private:
         Add(TSeverity::Warning, Name, Offset, std::move(Message), std::move(Notes));
     }
 
+    struct TRefusal {
+        std::int64_t Main;
+        std::vector<TDiagnosticNote> Notes;
+        std::vector<TFixIt> Fixes;
+    };
     void ReportRefusal(const EXMLError& Error);
     std::vector<TDiagnosticNote> RefusalNotes(const EXMLError& Error) const;
+    void PlaceRefusal(const EXMLError& Error, TRefusal& Refusal) const;
     void EncodingNotes(std::vector<TDiagnosticNote>& Notes) const;
     void CheckSkills(const TXMLNode& SkillList);
     void CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkillValues& Values);
@@ -280,7 +287,43 @@ void TChecker::ReportRefusal(const EXMLError& Error)
     std::string Message = Error.Message();
     if (Message.empty() || Message.back() != '.')
         Message += '.'; // as mkskills reports it
-    Add(TSeverity::Error, "syntax", Offset, std::move(Message), RefusalNotes(Error));
+    // The error stands where the user has to edit; where mkskills stops
+    // elsewhere, that is a note.
+    TRefusal Refusal{Offset, RefusalNotes(Error), {}};
+    PlaceRefusal(Error, Refusal);
+    if (Refusal.Main != Offset)
+        Refusal.Notes.insert(Refusal.Notes.begin(), {Offset, "mkskills stops reading here"});
+    Add(TSeverity::Error, "syntax", Refusal.Main, std::move(Message), std::move(Refusal.Notes),
+        std::move(Refusal.Fixes));
+}
+
+// Where the cause of a refusal that the reader met only later stands: the
+// construct left open, the element never closed, the comment that ran to the
+// end. The notes that pointed there say what is wrong without a place.
+void TChecker::PlaceRefusal(const EXMLError& Error, TRefusal& Refusal) const
+{
+    using K = TXMLErrorKind;
+    const auto MoveTo = [&](std::int64_t Cause) {
+        if (Cause < 0)
+            return;
+        for (TDiagnosticNote& Note : Refusal.Notes)
+            if (Note.Offset == Cause)
+                Note.Offset = NoPlace;
+        Refusal.Main = Cause;
+    };
+    const bool AtEnd = Error.Offset >= static_cast<std::int64_t>(Check.Text.size());
+    if (Error.UnclosedComment >= 0 &&
+        (Error.Kind == K::NoEndingTag || Error.Kind == K::MissingElement || Error.Kind == K::EndTagMismatch)) {
+        MoveTo(Error.UnclosedComment);
+        return;
+    }
+    if (Error.Kind == K::UnexpectedEnd && Error.Opened.Construct != TXMLConstruct::None &&
+        Error.Opened.Construct != TXMLConstruct::StartTag)
+        MoveTo(Error.Opened.Offset);
+    else if (Error.Kind == K::PINotClosed || Error.Kind == K::DeclarationNotClosed) // both run to the end
+        MoveTo(Error.Opened.Offset);
+    else if ((Error.Kind == K::UnexpectedEnd || (Error.Kind == K::NoEndingTag && AtEnd)) && Error.Element.Known())
+        MoveTo(Error.Element.Offset);
 }
 
 void TChecker::EncodingNotes(std::vector<TDiagnosticNote>& Notes) const
@@ -322,10 +365,9 @@ std::vector<TDiagnosticNote> TChecker::RefusalNotes(const EXMLError& Error) cons
         if (!AtEnd && Here.starts_with("<") && !Here.starts_with("</"))
             Notes.push_back({Error.Offset, "this \"<\" begins no tag, so the content of " + Quoted(Error.Name) +
                                                " ends here: write \"&lt;\" for a \"<\" in text"});
-        else if (AtEnd)
-            Notes.push_back({Error.Offset, "the file ends here"});
         if (Error.Element.Known())
-            Notes.push_back({Error.Element.Offset, "the element " + Quoted(Error.Name) + " was opened here"});
+            Notes.push_back({Error.Element.Offset, "the element " + Quoted(Error.Name) + " is not closed: its end tag \"</" +
+                                                       Error.Name + ">\" is missing"});
         break;
     case K::TagNotTerminated:
     case K::EqualsMissing:
@@ -370,7 +412,7 @@ std::vector<TDiagnosticNote> TChecker::RefusalNotes(const EXMLError& Error) cons
             break;
         default:
             if (Error.Element.Known())
-                Notes.push_back({Error.Element.Offset, "the element " + Quoted(ElementName) + " was opened here"});
+                Notes.push_back({Error.Element.Offset, "the element " + Quoted(ElementName) + " is not closed"});
             break;
         }
         break;
@@ -647,7 +689,8 @@ void CheckSkillsFile(TFileCheck& Check, TDiagnosticSink& Sink)
         Text = LoadFile(Check.FileName);
     } catch (const TLoadError& Error) {
         const TDiagnostic D{TSeverity::Error, "cannot-read", -1, std::string(Error.what()) + ".",
-                            {{NoPlace, "the system says: " + HostErrorText(Error.ErrorNumber)}}};
+                            {{NoPlace, "the system says: " + HostErrorText(Error.ErrorNumber)}},
+                            {}};
         ++Check.Errors;
         Sink.Add(Check, D);
         return;

@@ -25,12 +25,21 @@ struct TDiagnosticNote {
     std::string Text;
 };
 
+// A mechanical repair: Length bytes at Offset replaced by Text.
+struct TFixIt {
+    std::int64_t Offset = 0;
+    std::int64_t Length = 0;
+    std::string Text;
+    bool operator==(const TFixIt&) const = default;
+};
+
 struct TDiagnostic {
     TSeverity Severity = TSeverity::Error;
     std::string Name;         // the stable name of its kind: "unknown-field", "syntax"
     std::int64_t Offset = -1; // 0-based byte offset; -1 for the file as a whole
     std::string Message;      // errors: mkskills' own message, with its full stop
     std::vector<TDiagnosticNote> Notes;
+    std::vector<TFixIt> Fixes; // none, or the one repair that does what the notes say
 };
 
 // One kind of diagnostic, for help texts and machine-readable reports.

@@ -217,8 +217,10 @@ TEST(SkillcheckSarif, PlacesAgreeWithTheTextReport)
          "2:18", "\xC3\xA9", " <skill name=\"\xC3\xA9\">\xC3\xA9</skill>"},
         {"a line longer than the columns kept", "<skills><skill name=\"" + Times(3000, "\xC3\xA9") + "z\"" + Usable + Tail,
          "1:6025", "1:3025", "u", Times(38, "\xC3\xA9") + "z\" usable=\"1\"/>"},
-        {"the end of the file: the line before is the context", Head + " <skill name=\"a\"/>\n", "3:1", "3:1", "",
-         " <skill name=\"a\"/>\n"},
+        // The end of a file that ends with a line end is on its last line, past its text.
+        {"the end of the file", "<!-- a -->\n", "1:11", "1:11", "", "<!-- a -->"},
+        {"the end of the file after an empty line: the line before is the context", "<!-- a -->\n\n", "2:1", "2:1",
+         "", "<!-- a -->\n"},
         {"an empty file", "", "1:1", "1:1", "", ""},
         // Refused on the line feed of a final CR LF: the place is where the line's text ends.
         {"the line feed of a CR LF", "<a></a\r\n", "1:7", "1:7", "", "<a></a"},

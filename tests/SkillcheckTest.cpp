@@ -85,8 +85,8 @@ TEST(Skillcheck, ErrorsAndTheirCauses)
         {"a closing quote left out", Head + " <skill name=\"Cooking useable=\"0\"/>\n" + Tail,
          "error syntax 2:32 note 2:14 note 2:2", "\"Cooking useable=\": is a closing quote missing?"},
         {"an & in element text", Head + " <skill><name>Fish & Chips</name></skill>\n" + Tail,
-         "error syntax 3:10 note 2:20", "write \"&amp;\""},
-        {"an & in a value", Head + " <skill name=\"Fish & Chips\"/>\n" + Tail, "error syntax 3:10 note 2:20"},
+         "error syntax 2:20 note 3:10 note -", "write \"&amp;\""},
+        {"an & in a value", Head + " <skill name=\"Fish & Chips\"/>\n" + Tail, "error syntax 2:20 note 3:10 note -"},
         {"an unknown entity", Head + " <skill name=\"&eacute;\"/>\n" + Tail, "error syntax 2:15 note -",
          "Unrecognized reference."},
         {"a < taken for a tag", Head + " <skill><name>Level <5 Magic</name></skill>\n" + Tail,
@@ -102,18 +102,18 @@ TEST(Skillcheck, ErrorsAndTheirCauses)
         {"text before the root", "skills\n" + Head + Tail, "error syntax 1:1 note -", "Missing element."},
         {"an empty file", "", "error syntax 1:1", "Unexpected end of data."},
         {"a comment not closed", Head + " <!-- old skills\n <skill name=\"a\"/>\n" + Tail,
-         "error syntax 5:1 note 5:1 note 1:1 note 2:2", "this comment is not closed"},
+         "error syntax 2:2 note 4:10 note 1:1 note -", "this comment is not closed"},
         {"a CDATA section not closed", Head + " <skill><name><![CDATA[a]]</name></skill>\n" + Tail,
-         "error syntax 3:10 note 2:15", "not closed with \"]]>\""},
+         "error syntax 2:15 note 3:10 note -", "not closed with \"]]>\""},
         {"a processing instruction not closed", Head + " <?note a\n" + Tail,
-         "error syntax 3:10 note 2:2", "Unterminated processing instruction."},
+         "error syntax 2:2 note 3:10 note -", "Unterminated processing instruction."},
         {"a document type", "<!DOCTYPE skills>\n" + Head + Tail, "error syntax 1:10 note -"},
         // The file ends inside a construct: the note points at where it began.
-        {"a value running to the end", Head + " <skill name=\"abc", "error syntax 2:17 note 2:9",
+        {"a value running to the end", Head + " <skill name=\"abc", "error syntax 2:9 note 2:17 note -",
          "the value of this attribute is not closed with its quote"},
-        {"an instruction's name running to the end", Head + " <?note", "error syntax 2:7 note 2:2",
+        {"an instruction's name running to the end", Head + " <?note", "error syntax 2:2 note 2:7 note -",
          "this processing instruction is not closed"},
-        {"a declaration running to the end", "<?xml version=\"1.0", "error syntax 1:18 note 1:1",
+        {"a declaration running to the end", "<?xml version=\"1.0", "error syntax 1:1 note 1:18 note -",
          "this processing instruction is not closed"},
         {"a useable value that is no number",
          Head + " <skill name=\"a\" useable=\"1\"/>\n <skill name=\"b\" useable=\"yes\"/>\n"
@@ -292,7 +292,7 @@ TEST(Skillcheck, CommandLine)
     // Both files are reported, each with its summary.
     const TCommandRun Two = RunCommand({Good, Broken});
     EXPECT_NE(Two.Out.find(Good + ": 1 skill, no errors"), std::string::npos) << Two.Out;
-    EXPECT_NE(Two.Out.find(Broken + ":2:1: error: No ending tag for skills."), std::string::npos) << Two.Out;
+    EXPECT_NE(Two.Out.find(Broken + ":1:1: error: No ending tag for skills."), std::string::npos) << Two.Out;
 
     // With no FILE, skills.xml in the current directory.
     TCommandRun Default;
