@@ -172,6 +172,7 @@ private:
     void CheckFields(const TXMLNode& Skill, std::int64_t Index, std::string_view Name);
     void CheckName(const TXMLNode& Skill, std::string_view Name);
     void CheckAfterRoot();
+    std::vector<std::int64_t> TextRuns(const TXMLNode& Element) const;
     void CheckNotice(const TXMLNotice& Notice);
 
     // Where a node stands: an element at its "<", an attribute at its name.
@@ -458,8 +459,8 @@ std::vector<TDiagnosticNote> TChecker::RefusalNotes(const EXMLError& Error) cons
 void TChecker::CheckSkills(const TXMLNode& SkillList)
 {
     if (!SkillList.Value.empty())
-        Warn("unread-text", OffsetOfValue(SkillList),
-             "text directly inside the root element is not read: skills are its elements");
+        for (const std::int64_t Run : TextRuns(SkillList))
+            Warn("unread-text", Run, "text directly inside the root element is not read: skills are its elements");
     std::int64_t Index = 0;
     Finding = SkillFinding;
     for (const TXMLNode* Node : SkillList.Children) {
@@ -588,7 +589,8 @@ void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::strin
         Warn("unknown-field", OffsetOfNode(*Child), Message);
     }
     if (!Skill.Value.empty())
-        Warn("unread-text", OffsetOfValue(Skill),
+        for (const std::int64_t Run : TextRuns(Skill))
+            Warn("unread-text", Run,
              "the text of " + SkillTitle(Index, Name) + " is not read: give it as name=\"...\" or <name>...</name>");
     if (First[0] == nullptr && Content)
         Warn("unnamed-skill", OffsetOfNode(Skill),
@@ -617,6 +619,88 @@ void TChecker::CheckName(const TXMLNode& Skill, std::string_view Name)
             break;
         }
     }
+}
+
+namespace {
+
+// Past the markup that begins at At ("<!--", "<?", "<![CDATA[", or a tag and
+// all it holds); the text was read whole, so each closes, or runs to the end.
+std::size_t SkipTo(std::string_view Text, std::size_t At, std::string_view End)
+{
+    const std::size_t Found = Text.find(End, At);
+    return Found == std::string_view::npos ? Text.size() : Found + End.size();
+}
+
+std::size_t SkipTag(std::string_view Text, std::size_t At)
+{
+    char Quote = 0;
+    for (; At < Text.size(); ++At) {
+        const char C = Text[At];
+        if (Quote != 0) {
+            if (C == Quote)
+                Quote = 0;
+        } else if (C == '"' || C == '\'') {
+            Quote = C;
+        } else if (C == '>') {
+            return At + 1;
+        }
+    }
+    return At;
+}
+
+} // namespace
+
+// Where each run of an element's own text begins to be more than white space:
+// the runs between its child elements, comments and instructions, each a
+// place to edit. Found in the text, as the tree keeps the element's text
+// joined. The element's own text, should no run be found, stands at its value.
+std::vector<std::int64_t> TChecker::TextRuns(const TXMLNode& Element) const
+{
+    std::vector<std::int64_t> Runs;
+    const std::string_view Text = Check.Text;
+    const std::int64_t Start = OffsetOfNode(Element);
+    std::size_t At = Start < 0 ? Text.size() : SkipTag(Text, static_cast<std::size_t>(Start));
+    if (At >= 2 && At <= Text.size() && Text[At - 2] == '/')
+        At = Text.size(); // an empty-element tag
+    int Depth = 0;          // child elements open at At
+    bool InRun = false;     // a run of the element's own text has begun to count
+    while (At < Text.size()) {
+        const std::string_view Rest = Text.substr(At);
+        if (Rest.starts_with("<!--")) {
+            At = SkipTo(Text, At, "-->");
+            InRun = false;
+        } else if (Rest.starts_with("<![CDATA[")) {
+            const std::size_t End = SkipTo(Text, At, "]]>");
+            if (Depth == 0 && !InRun && End > At + 12) { // a CDATA section is text
+                Runs.push_back(static_cast<std::int64_t>(At));
+                InRun = true;
+            }
+            At = End;
+        } else if (Rest.starts_with("<?")) {
+            At = SkipTo(Text, At, "?>");
+            InRun = false;
+        } else if (Rest.starts_with("</")) {
+            At = SkipTag(Text, At);
+            InRun = false;
+            if (Depth-- == 0)
+                break;
+        } else if (Rest.starts_with("<")) {
+            const std::size_t End = SkipTag(Text, At);
+            if (Text[End - 1] != '>' || End < 2 || Text[End - 2] != '/')
+                ++Depth;
+            At = End;
+            InRun = false;
+        } else {
+            if (Depth == 0 && !InRun && !InSet(WhitespaceChars, static_cast<unsigned char>(Rest[0]))) {
+                Runs.push_back(static_cast<std::int64_t>(At));
+                InRun = true;
+            }
+            ++At;
+        }
+    }
+    if (Runs.empty())
+        Runs.push_back(OffsetOfValue(Element));
+    return Runs;
 }
 
 void TChecker::CheckAfterRoot()

@@ -150,6 +150,12 @@ TEST(Skillcheck, WarningsForWhatIsAcceptedSilently)
          "warning unnamed-skill 2:2; warning wrapped-skills 3:3", "\"group\" is read as one skill"},
         {"a skill's own text", Head + " <skill name=\"a\">Alchemy</skill>\n" + Tail, "warning unread-text 2:18"},
         {"text in the root", Head + " Alchemy\n" + Tail, "warning unread-text 2:2"},
+        // Each run of stray text at its first byte that is not white space.
+        {"runs of text in the root", Head + " <skill name=\"a\"/> oops\n <!-- c --> <![CDATA[x]]>\n" + Tail,
+         "warning unread-text 2:20; warning unread-text 3:13"},
+        {"text between a skill's fields",
+         Head + " <skill><name>Smithy</name> extra <useable>1</useable>&amp;</skill>\n" + Tail,
+         "warning unread-text 2:29; warning unread-text 2:55"},
         {"a second list", Head + Tail + "<skills/>\n", "warning unread-text 3:1", "a second root element"},
         {"text after the root", Head + Tail + "done\n", "warning unread-text 3:1"},
         {"a reference above a byte", Head + " <skill name=\"Caf&#233;\"/>\n <skill name=\"&#1234;\"/>\n" + Tail,
