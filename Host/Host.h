@@ -45,7 +45,13 @@ int HostWriteConsole(THostFile File, std::string_view Bytes);
 int HostTruncate(THostFile File, std::uint64_t Size);
 int HostClose(THostFile File);
 
-// Standard output.
+// Replaces the named file's content with Bytes at once: a new file beside it,
+// with its permissions, renamed over it, so that no reader ever sees half of
+// either. A symbolic link is written through: the file it names is replaced.
+int HostReplaceFile(const std::string& FileName, std::string_view Bytes);
+
+// Standard input and standard output.
+THostFile HostStandardInput();
 THostFile HostStandardOutput();
 // Whether File is a terminal that shows colour escapes (on Windows, a console
 // that takes them once asked to).

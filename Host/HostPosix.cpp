@@ -166,6 +166,40 @@ int HostClose(THostFile File)
     return Result == 0 ? 0 : errno;
 }
 
+int HostReplaceFile(const std::string& FileName, std::string_view Bytes)
+{
+    std::string Target = FileName;
+    if (char* Resolved = ::realpath(FileName.c_str(), nullptr)) {
+        Target = Resolved;
+        std::free(Resolved);
+    }
+    struct stat Status {};
+    if (::stat(Target.c_str(), &Status) != 0)
+        return errno;
+    std::string Temporary = Target + ".skillcheck-XXXXXX";
+    const int Fd = ::mkstemp(Temporary.data());
+    if (Fd < 0)
+        return errno;
+    int Error = HostWriteAll(Fd, Bytes);
+    if (Error == 0 && ::fchmod(Fd, Status.st_mode & 07777) != 0)
+        Error = errno;
+    (void)!::fchown(Fd, Status.st_uid, Status.st_gid); // kept where this user may keep them
+    if (Error == 0 && ::fsync(Fd) != 0)
+        Error = errno;
+    if (::close(Fd) != 0 && Error == 0)
+        Error = errno;
+    if (Error == 0 && ::rename(Temporary.c_str(), Target.c_str()) != 0)
+        Error = errno;
+    if (Error != 0)
+        (void)::unlink(Temporary.c_str());
+    return Error;
+}
+
+THostFile HostStandardInput()
+{
+    return STDIN_FILENO;
+}
+
 THostFile HostStandardOutput()
 {
     return STDOUT_FILENO;

@@ -145,6 +145,33 @@ int HostClose(THostFile File)
     return Result;
 }
 
+int HostReplaceFile(const std::string& FileName, std::string_view Bytes)
+{
+    const DWORD Attributes = ::GetFileAttributesA(FileName.c_str());
+    if (Attributes == INVALID_FILE_ATTRIBUTES)
+        return LastError();
+    const std::string Temporary = FileName + ".skillcheck-new";
+    const HANDLE Created = ::CreateFileA(Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                         Attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN), nullptr);
+    if (Created == INVALID_HANDLE_VALUE)
+        return LastError();
+    int Error = HostWriteAll(FromHandle(Created), Bytes);
+    if (Error == 0 && !::FlushFileBuffers(Created))
+        Error = LastError();
+    if (!::CloseHandle(Created) && Error == 0)
+        Error = LastError();
+    if (Error == 0 && !::MoveFileExA(Temporary.c_str(), FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        Error = LastError();
+    if (Error != 0)
+        (void)::DeleteFileA(Temporary.c_str());
+    return Error;
+}
+
+THostFile HostStandardInput()
+{
+    return FromHandle(::GetStdHandle(STD_INPUT_HANDLE));
+}
+
 THostFile HostStandardOutput()
 {
     return FromHandle(::GetStdHandle(STD_OUTPUT_HANDLE));

@@ -16,6 +16,7 @@ struct TStyle {
     std::string_view Warning() const { return On ? "\x1b[1;35m" : ""; }
     std::string_view Note() const { return On ? "\x1b[1;36m" : ""; }
     std::string_view Caret() const { return On ? "\x1b[1;32m" : ""; }
+    std::string_view Fix() const { return On ? "\x1b[32m" : ""; }
     std::string_view Reset() const { return On ? "\x1b[m" : ""; }
 };
 
@@ -108,6 +109,11 @@ std::string CaretPadding(std::string_view Line, std::size_t Caret)
     return Padding;
 }
 
+std::size_t Characters(std::string_view Text)
+{
+    return CaretPadding(Text, Text.size()).size();
+}
+
 class TWriter {
 public:
     TWriter(const TFileCheck& Check, const TLineIndex& Lines, bool Colour) : Check(Check), Lines(Lines), Style{Colour} {}
@@ -120,7 +126,7 @@ public:
         if (!Error)
             Append(Out, " [", Style.Warning(), D.Name, Style.Reset(), "]");
         Out += "\n";
-        Excerpt(D.Offset);
+        Excerpt(D.Offset, D.Fixes);
         for (const TDiagnosticNote& Note : D.Notes) {
             const std::int64_t At = Note.Offset == NoPlace ? D.Offset : Note.Offset;
             Head(At, Style.Note(), "note");
@@ -144,7 +150,7 @@ private:
         Append(Out, ":", Style.Reset(), " ", Colour, Severity, ":", Style.Reset(), " ");
     }
 
-    void Excerpt(std::int64_t Offset)
+    void Excerpt(std::int64_t Offset, const std::vector<TFixIt>& Fixes = {})
     {
         if (Offset < 0)
             return;
@@ -174,6 +180,28 @@ private:
                After, "\n");
         Append(Out, " ", Gutter, " | ", std::string(Before.size(), ' '), CaretPadding(Line, Caret), Style.Caret(), "^",
                Style.Reset(), "\n");
+        // The fix-its on the shown line, each under the text it replaces, as
+        // compilers show them; a removal as "-" under what goes.
+        const auto Shown = static_cast<std::int64_t>(Line.data() - Check.Text.data()); // where Line begins
+        std::string FixLine;
+        std::size_t Width = 0; // characters in FixLine
+        for (const TFixIt& Fix : Fixes) {
+            const std::int64_t From = Fix.Offset - Shown;
+            if (From < 0 || From + Fix.Length > static_cast<std::int64_t>(Line.size()) ||
+                Fix.Text.find_first_of("\r\n") != std::string::npos)
+                continue;
+            const std::size_t Column = Characters(Line.substr(0, static_cast<std::size_t>(From))) + Before.size();
+            if (Width > 0 && Column <= Width)
+                continue; // it would overlap the fix before it
+            const std::string Text =
+                Fix.Text.empty()
+                    ? std::string(Characters(Line.substr(static_cast<std::size_t>(From), static_cast<std::size_t>(Fix.Length))), '-')
+                    : SourceShown(Fix.Text);
+            Append(FixLine, std::string(Column - Width, ' '), Text);
+            Width = Column + Characters(Text);
+        }
+        if (!FixLine.empty())
+            Append(Out, " ", Gutter, " | ", Style.Fix(), FixLine, Style.Reset(), "\n");
     }
 
     const TFileCheck& Check;
@@ -256,6 +284,13 @@ std::string_view TLineIndex::LineOf(std::int64_t Offset) const
 void TTextReport::Start(const TFileCheck&)
 {
     Lines.reset();
+}
+
+void TTextReport::Fixed(const TFileCheck& Check, std::size_t Applied)
+{
+    const TStyle Style{Colour};
+    Out << Style.Locus() << Printable(Check.FileName) << ":" << Style.Reset() << " " << Style.Note() << "note:"
+        << Style.Reset() << " --fix applied " << Applied << (Applied == 1 ? " fix" : " fixes") << "\n";
 }
 
 void TTextReport::Add(const TFileCheck& Check, const TDiagnostic& D)

@@ -46,6 +46,8 @@ class TReport : public TDiagnosticSink {
 public:
     // Before Check.FileName is read.
     virtual void Start(const TFileCheck& Check) = 0;
+    // --fix has mended the file in Applied places; what follows is what remains.
+    virtual void Fixed(const TFileCheck& Check, std::size_t Applied) = 0;
     // After the file's last diagnostic.
     virtual void Done(const TFileCheck& Check) = 0;
     // Instead of Done, when skillcheck's memory ran out on the file: the
@@ -61,6 +63,7 @@ public:
     TTextReport(std::ostream& Out, bool Colour) : Out(Out), Colour(Colour) {}
 
     void Start(const TFileCheck& Check) override;
+    void Fixed(const TFileCheck& Check, std::size_t Applied) override;
     void Add(const TFileCheck& Check, const TDiagnostic& D) override;
     void Done(const TFileCheck& Check) override;
     void OutOfMemory(std::string_view FileName) noexcept override;
@@ -70,6 +73,17 @@ private:
     std::ostream& Out;
     bool Colour;
     std::optional<TLineIndex> Lines; // of the file being reported, made at its first diagnostic
+};
+
+// No report at all: --diff prints the changes alone.
+class TQuietReport final : public TReport {
+public:
+    void Start(const TFileCheck&) override {}
+    void Fixed(const TFileCheck&, std::size_t) override {}
+    void Add(const TFileCheck&, const TDiagnostic&) override {}
+    void Done(const TFileCheck&) override {}
+    void OutOfMemory(std::string_view) noexcept override {}
+    void Finish(int) override {}
 };
 
 // The collected diagnostics of a check, and its summary line, as the report

@@ -186,6 +186,18 @@ std::string NoteText(const TDiagnosticNote& Note, bool FileLevel)
     return Sentence(MessageText(FileLevel ? HostTextToUtf8(Note.Text) : Note.Text));
 }
 
+// What a fix does, in a sentence.
+std::string FixDescription(std::string_view Text, const TFixIt& Fix)
+{
+    const auto Quoted = [](std::string_view Piece) { return "\"" + MessageText(Piece) + "\""; };
+    if (Fix.Offset == 0 && Fix.Length == static_cast<std::int64_t>(Text.size()) && Fix.Length > 0)
+        return "Write the file as UTF-8.";
+    const std::string_view Old = Text.substr(static_cast<std::size_t>(Fix.Offset), static_cast<std::size_t>(Fix.Length));
+    if (Fix.Text.empty())
+        return Old == "\xEF\xBB\xBF" ? "Remove the byte-order mark." : "Remove " + Quoted(Old) + ".";
+    return "Write " + Quoted(Fix.Text) + (Old.empty() ? "" : " for " + Quoted(Old)) + ".";
+}
+
 // A FILE as its URI, handed on in pieces; asks for no memory, so that it also
 // serves when memory has run out.
 template <typename TPut>
@@ -509,7 +521,51 @@ private:
         }
         if (Id > 0)
             Json.EndArray();
+        if (!D.Fixes.empty())
+            Fixes(Check, D.Fixes);
         Json.EndObject();
+    }
+
+    // The fix-its, as one fix of the artifact: each replacement by bytes.
+    void Fixes(const TFileCheck& Check, const std::vector<TFixIt>& Fixes)
+    {
+        Json.Key("fixes");
+        Json.BeginArray();
+        Json.BeginObject();
+        Json.Key("description");
+        Json.BeginObject();
+        Json.Member("text", FixDescription(Check.Text, Fixes.front()));
+        Json.EndObject();
+        Json.Key("artifactChanges");
+        Json.BeginArray();
+        Json.BeginObject();
+        Json.Key("artifactLocation");
+        Json.BeginObject();
+        Json.Member("uri", Artifacts[*Current].Uri);
+        Json.Member("index", *Current);
+        Json.EndObject();
+        Json.Key("replacements");
+        Json.BeginArray();
+        for (const TFixIt& Fix : Fixes) {
+            Json.BeginObject();
+            Json.Key("deletedRegion");
+            Json.BeginObject();
+            Json.Member("byteOffset", Fix.Offset);
+            Json.Member("byteLength", Fix.Length);
+            Json.EndObject();
+            if (!Fix.Text.empty()) {
+                Json.Key("insertedContent");
+                Json.BeginObject();
+                Json.Member("text", DecodedUtf8(Fix.Text));
+                Json.EndObject();
+            }
+            Json.EndObject();
+        }
+        Json.EndArray();
+        Json.EndObject();
+        Json.EndArray();
+        Json.EndObject();
+        Json.EndArray();
     }
 
     // The physicalLocation member of a location.

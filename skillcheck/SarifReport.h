@@ -33,6 +33,7 @@ public:
     TSarifLog& operator=(const TSarifLog&) = delete;
 
     void Start(const TFileCheck& Check) override;
+    void Fixed(const TFileCheck&, std::size_t) override {} // the log tells what remains
     void Add(const TFileCheck& Check, const TDiagnostic& D) override;
     void Done(const TFileCheck& Check) override;
     void OutOfMemory(std::string_view FileName) noexcept override;

@@ -1,6 +1,7 @@
 #include "skillcheck/SkillCheck.h"
 
 #include "app/SkillList.h"
+#include "skillcheck/Utf8.h"
 #include "Host/Host.h"
 #include "Host/LoadFile.h"
 #include "XMLReader/XMLReader.h"
@@ -20,6 +21,7 @@ const std::vector<TDiagnosticKind> Kinds = {
     {"data-too-large", TSeverity::Error, "the names add up to more than skills.mul can hold"},
     {"cannot-read", TSeverity::Error, "the file cannot be opened or read"},
     {"out-of-memory", TSeverity::Error, "the file is too large to check in the memory there is"},
+    {"cannot-write", TSeverity::Error, "--fix cannot write the mended file"},
     {"useable-range", TSeverity::Warning, "a useable value outside 0..255: another byte is stored"},
     {"unknown-field", TSeverity::Warning, "a skill's attribute or element other than name and useable"},
     {"duplicate-field", TSeverity::Warning, "a field given twice: only the first is read"},
@@ -124,6 +126,84 @@ bool IsField(std::string_view Name)
     return Name == "name" || Name == "useable";
 }
 
+// Past the markup that begins at At ("<!--", "<?", "<![CDATA[", or a tag and
+// all it holds); the text was read whole, so each closes, or runs to the end.
+std::size_t SkipTo(std::string_view Text, std::size_t At, std::string_view End)
+{
+    const std::size_t Found = Text.find(End, At);
+    return Found == std::string_view::npos ? Text.size() : Found + End.size();
+}
+
+std::size_t SkipTag(std::string_view Text, std::size_t At)
+{
+    char Quote = 0;
+    for (; At < Text.size(); ++At) {
+        const char C = Text[At];
+        if (Quote != 0) {
+            if (C == Quote)
+                Quote = 0;
+        } else if (C == '"' || C == '\'') {
+            Quote = C;
+        } else if (C == '>') {
+            return At + 1;
+        }
+    }
+    return At;
+}
+
+// Walks the content of the element whose start tag begins at Start: where
+// each run of its own text begins to be more than white space (the runs
+// between its child elements, comments and instructions, each a place to
+// edit) goes to Runs, when given. Gives the offset of its end tag's "<", or
+// -1 for an empty-element tag or one that is not closed. The text was read
+// whole, so every construct in it closes.
+std::int64_t ScanElement(std::string_view Text, std::int64_t Start, std::vector<std::int64_t>* Runs)
+{
+    if (Start < 0 || Start >= static_cast<std::int64_t>(Text.size()))
+        return -1;
+    std::size_t At = SkipTag(Text, static_cast<std::size_t>(Start));
+    if (At >= 2 && Text[At - 1] == '>' && Text[At - 2] == '/')
+        return -1; // an empty-element tag
+    int Depth = 0;      // child elements open at At
+    bool InRun = false; // a run of the element's own text has begun to count
+    const auto Begin = [&](std::size_t Here) {
+        if (Depth == 0 && !InRun && Runs != nullptr)
+            Runs->push_back(static_cast<std::int64_t>(Here));
+        InRun = true;
+    };
+    while (At < Text.size()) {
+        const std::string_view Rest = Text.substr(At);
+        if (Rest.starts_with("<!--")) {
+            At = SkipTo(Text, At, "-->");
+            InRun = false;
+        } else if (Rest.starts_with("<![CDATA[")) {
+            const std::size_t End = SkipTo(Text, At, "]]>");
+            if (End > At + 12) // a CDATA section is text
+                Begin(At);
+            At = End;
+        } else if (Rest.starts_with("<?")) {
+            At = SkipTo(Text, At, "?>");
+            InRun = false;
+        } else if (Rest.starts_with("</")) {
+            if (Depth-- == 0)
+                return static_cast<std::int64_t>(At);
+            At = SkipTag(Text, At);
+            InRun = false;
+        } else if (Rest.starts_with("<")) {
+            const std::size_t End = SkipTag(Text, At);
+            if (End < 2 || Text[End - 1] != '>' || Text[End - 2] != '/')
+                ++Depth;
+            At = End;
+            InRun = false;
+        } else {
+            if (!InSet(WhitespaceChars, static_cast<unsigned char>(Rest[0])))
+                Begin(At);
+            ++At;
+        }
+    }
+    return -1;
+}
+
 // Everything below works on one parsed text.
 class TChecker {
 public:
@@ -166,6 +246,7 @@ private:
     void ReportRefusal(const EXMLError& Error);
     std::vector<TDiagnosticNote> RefusalNotes(const EXMLError& Error) const;
     void PlaceRefusal(const EXMLError& Error, TRefusal& Refusal) const;
+    std::vector<TFixIt> RefusalFixes(const EXMLError& Error) const;
     void EncodingNotes(std::vector<TDiagnosticNote>& Notes) const;
     void CheckSkills(const TXMLNode& SkillList);
     void CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkillValues& Values);
@@ -290,7 +371,7 @@ void TChecker::ReportRefusal(const EXMLError& Error)
         Message += '.'; // as mkskills reports it
     // The error stands where the user has to edit; where mkskills stops
     // elsewhere, that is a note.
-    TRefusal Refusal{Offset, RefusalNotes(Error), {}};
+    TRefusal Refusal{Offset, RefusalNotes(Error), RefusalFixes(Error)};
     PlaceRefusal(Error, Refusal);
     if (Refusal.Main != Offset)
         Refusal.Notes.insert(Refusal.Notes.begin(), {Offset, "mkskills stops reading here"});
@@ -325,6 +406,74 @@ void TChecker::PlaceRefusal(const EXMLError& Error, TRefusal& Refusal) const
         MoveTo(Error.Opened.Offset);
     else if ((Error.Kind == K::UnexpectedEnd || (Error.Kind == K::NoEndingTag && AtEnd)) && Error.Element.Known())
         MoveTo(Error.Element.Offset);
+}
+
+// The one mechanical repair of a refusal, where there is one: what the notes
+// tell the user to write.
+std::vector<TFixIt> TChecker::RefusalFixes(const EXMLError& Error) const
+{
+    using K = TXMLErrorKind;
+    const std::string_view Text = Check.Text;
+    const auto Size = static_cast<std::int64_t>(Text.size());
+    if (Text.starts_with("\xEF\xBB\xBF"))
+        return {{0, 3, ""}}; // the byte-order mark goes
+    const bool Little = Text.starts_with("\xFF\xFE") || (Text.size() >= 2 && Text[0] == '<' && Text[1] == '\0');
+    const bool Big = Text.starts_with("\xFE\xFF") || (Text.size() >= 2 && Text[0] == '\0' && Text[1] == '<');
+    if (Little || Big) {
+        // The one repair that rewrites every byte: the text as UTF-8, and a
+        // declaration that says so.
+        const std::size_t Mark = Text.starts_with("\xFF\xFE") || Text.starts_with("\xFE\xFF") ? 2 : 0;
+        std::string Utf8 = Utf16ToUtf8(Text.substr(Mark), Big);
+        if (Utf8.starts_with("<?xml")) {
+            const std::size_t End = Utf8.find("?>");
+            for (const std::string_view Declared : {"\"UTF-16\"", "\"utf-16\"", "'UTF-16'", "'utf-16'"})
+                if (const std::size_t At = Utf8.find(Declared); At < End) {
+                    Utf8.replace(At + 1, 6, "UTF-8");
+                    break;
+                }
+        }
+        return {{0, Size, std::move(Utf8)}};
+    }
+    const std::string_view Here = TextAt(Error.Offset);
+    switch (Error.Kind) {
+    case K::UnexpectedEnd:
+    case K::UnknownReference:
+    case K::InvalidReference:
+        // An "&" that no name or number follows is text: "&amp;". One that
+        // begins a name may be a reference misspelt, which no rule can mend.
+        if (Error.Opened.Construct == TXMLConstruct::Reference && Error.Opened.Known()) {
+            const std::string_view Amp = TextAt(Error.Opened.Offset);
+            if (Amp.size() < 2 || (Amp[1] != '#' && !InSet(NameStartChars, static_cast<unsigned char>(Amp[1]))))
+                return {{Error.Opened.Offset, 1, "&amp;"}};
+        }
+        break;
+    case K::NoEndingTag:
+        if (Error.Offset < Size && Here.starts_with("<") && !Here.starts_with("</"))
+            return {{Error.Offset, 1, "&lt;"}};
+        break;
+    case K::LessThanInValue:
+        if (Here.starts_with("<"))
+            return {{Error.Offset, 1, "&lt;"}};
+        break;
+    case K::EndTagMismatch: {
+        // A misspelt end tag: close to the open element's name, and the name
+        // of no element opened before it.
+        const std::string Tag = "</" + Error.Name;
+        bool Opened = false;
+        for (std::size_t At = Text.find("<" + Error.Name); At < static_cast<std::size_t>(Error.Offset);
+             At = Text.find("<" + Error.Name, At + 1)) {
+            const std::size_t After = At + 1 + Error.Name.size();
+            if (After < Text.size() && !InSet(NameChars, static_cast<unsigned char>(Text[After])))
+                Opened = true;
+        }
+        if (Here.starts_with(Tag) && !Opened && EditDistance(Error.Name, Error.Other) <= 2)
+            return {{Error.Offset + 2, static_cast<std::int64_t>(Error.Name.size()), Error.Other}};
+        break;
+    }
+    default:
+        break;
+    }
+    return {};
 }
 
 void TChecker::EncodingNotes(std::vector<TDiagnosticNote>& Notes) const
@@ -582,11 +731,26 @@ void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::strin
         if (ChildName.find(':') != std::string_view::npos)
             continue; // a namespaced attribute is no misspelt field
         std::string Message = "unknown " + std::string(What) + " " + Quoted(ChildName) + " is not read";
-        if (const std::string_view Near = NearField(ChildName); !Near.empty())
+        std::vector<TFixIt> Fixes;
+        if (const std::string_view Near = NearField(ChildName); !Near.empty()) {
             Message += ": did you mean " + Quoted(Near) + "?";
-        else
+            // Renamed where the skill has no such field yet; an element in
+            // its start tag and its end tag both.
+            if (Skill.FindChild(Near) == nullptr) {
+                const std::int64_t At = OffsetOfNode(*Child);
+                const auto Length = static_cast<std::int64_t>(ChildName.size());
+                if (Child->NodeType == ntAttribute) {
+                    Fixes.push_back({At, Length, std::string(Near)});
+                } else if (Child->NodeType == ntElement) {
+                    Fixes.push_back({At + 1, Length, std::string(Near)});
+                    if (const std::int64_t End = ScanElement(Check.Text, At, nullptr); End >= 0)
+                        Fixes.push_back({End + 2, Length, std::string(Near)});
+                }
+            }
+        } else {
             Message += ": a skill has a name and a useable value";
-        Warn("unknown-field", OffsetOfNode(*Child), Message);
+        }
+        Add(TSeverity::Warning, "unknown-field", OffsetOfNode(*Child), Message, {}, std::move(Fixes));
     }
     if (!Skill.Value.empty())
         for (const std::int64_t Run : TextRuns(Skill))
@@ -621,83 +785,11 @@ void TChecker::CheckName(const TXMLNode& Skill, std::string_view Name)
     }
 }
 
-namespace {
-
-// Past the markup that begins at At ("<!--", "<?", "<![CDATA[", or a tag and
-// all it holds); the text was read whole, so each closes, or runs to the end.
-std::size_t SkipTo(std::string_view Text, std::size_t At, std::string_view End)
-{
-    const std::size_t Found = Text.find(End, At);
-    return Found == std::string_view::npos ? Text.size() : Found + End.size();
-}
-
-std::size_t SkipTag(std::string_view Text, std::size_t At)
-{
-    char Quote = 0;
-    for (; At < Text.size(); ++At) {
-        const char C = Text[At];
-        if (Quote != 0) {
-            if (C == Quote)
-                Quote = 0;
-        } else if (C == '"' || C == '\'') {
-            Quote = C;
-        } else if (C == '>') {
-            return At + 1;
-        }
-    }
-    return At;
-}
-
-} // namespace
-
-// Where each run of an element's own text begins to be more than white space:
-// the runs between its child elements, comments and instructions, each a
-// place to edit. Found in the text, as the tree keeps the element's text
-// joined. The element's own text, should no run be found, stands at its value.
+// The element's own text, should no run be found, stands at its value.
 std::vector<std::int64_t> TChecker::TextRuns(const TXMLNode& Element) const
 {
     std::vector<std::int64_t> Runs;
-    const std::string_view Text = Check.Text;
-    const std::int64_t Start = OffsetOfNode(Element);
-    std::size_t At = Start < 0 ? Text.size() : SkipTag(Text, static_cast<std::size_t>(Start));
-    if (At >= 2 && At <= Text.size() && Text[At - 2] == '/')
-        At = Text.size(); // an empty-element tag
-    int Depth = 0;          // child elements open at At
-    bool InRun = false;     // a run of the element's own text has begun to count
-    while (At < Text.size()) {
-        const std::string_view Rest = Text.substr(At);
-        if (Rest.starts_with("<!--")) {
-            At = SkipTo(Text, At, "-->");
-            InRun = false;
-        } else if (Rest.starts_with("<![CDATA[")) {
-            const std::size_t End = SkipTo(Text, At, "]]>");
-            if (Depth == 0 && !InRun && End > At + 12) { // a CDATA section is text
-                Runs.push_back(static_cast<std::int64_t>(At));
-                InRun = true;
-            }
-            At = End;
-        } else if (Rest.starts_with("<?")) {
-            At = SkipTo(Text, At, "?>");
-            InRun = false;
-        } else if (Rest.starts_with("</")) {
-            At = SkipTag(Text, At);
-            InRun = false;
-            if (Depth-- == 0)
-                break;
-        } else if (Rest.starts_with("<")) {
-            const std::size_t End = SkipTag(Text, At);
-            if (Text[End - 1] != '>' || End < 2 || Text[End - 2] != '/')
-                ++Depth;
-            At = End;
-            InRun = false;
-        } else {
-            if (Depth == 0 && !InRun && !InSet(WhitespaceChars, static_cast<unsigned char>(Rest[0]))) {
-                Runs.push_back(static_cast<std::int64_t>(At));
-                InRun = true;
-            }
-            ++At;
-        }
-    }
+    ScanElement(Check.Text, OffsetOfNode(Element), &Runs);
     if (Runs.empty())
         Runs.push_back(OffsetOfValue(Element));
     return Runs;
@@ -766,20 +858,24 @@ TFileCheck CheckSkillsText(std::string FileName, std::string Text, std::int64_t 
     return Check;
 }
 
-void CheckSkillsFile(TFileCheck& Check, TDiagnosticSink& Sink)
+bool LoadSkillsFile(TFileCheck& Check, TDiagnosticSink& Sink, const std::string& Path, std::string& Text)
 {
-    std::string Text;
-    try {
-        Text = LoadFile(Check.FileName);
-    } catch (const TLoadError& Error) {
-        const TDiagnostic D{TSeverity::Error, "cannot-read", -1, std::string(Error.what()) + ".",
-                            {{NoPlace, "the system says: " + HostErrorText(Error.ErrorNumber)}},
+    const auto Fail = [&](const std::string& What, int ErrorNumber) {
+        const TDiagnostic D{TSeverity::Error, "cannot-read", -1, What + ".",
+                            {{NoPlace, "the system says: " + HostErrorText(ErrorNumber)}},
                             {}};
         ++Check.Errors;
         Sink.Add(Check, D);
-        return;
+    };
+    try {
+        Text = Path == StandardInputName ? ReadToEnd(HostStandardInput(), Check.FileName) : LoadFile(Path);
+    } catch (const TLoadError& Error) {
+        // Named as the report names the file, which for standard input is
+        // the name it stands for.
+        Fail(TLoadError(Error.Step, Check.FileName, Error.ErrorNumber).what(), Error.ErrorNumber);
+        return false;
     }
-    CheckSkillsText(Check, std::move(Text), Sink);
+    return true;
 }
 
 } // namespace mkskills

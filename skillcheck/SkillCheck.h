@@ -90,9 +90,13 @@ void CheckSkillsText(TFileCheck& Check, std::string Text, TDiagnosticSink& Sink,
 // The same, with the diagnostics collected in the check.
 TFileCheck CheckSkillsText(std::string FileName, std::string Text, std::int64_t MaxDataSize = MaxSkillDataSize);
 
-// Loads Check.FileName and checks it; a file that cannot be read gives
-// mkskills' message with the system's reason.
-void CheckSkillsFile(TFileCheck& Check, TDiagnosticSink& Sink);
+// The FILE that stands for standard input.
+inline constexpr std::string_view StandardInputName = "-";
+
+// Loads the file at Path (standard input for "-") into Text; one that cannot
+// be read gives Sink mkskills' message, naming Check.FileName, with the
+// system's reason, and false.
+bool LoadSkillsFile(TFileCheck& Check, TDiagnosticSink& Sink, const std::string& Path, std::string& Text);
 
 // The out-of-memory diagnostic's message and note: skillcheck's own memory ran
 // out, which says nothing of the file or of what mkskills would do.

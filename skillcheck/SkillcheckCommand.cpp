@@ -1,10 +1,13 @@
 #include "skillcheck/SkillcheckCommand.h"
 
+#include "skillcheck/Fix.h"
 #include "skillcheck/Report.h"
 #include "skillcheck/SarifReport.h"
 #include "skillcheck/SkillCheck.h"
 #include "SkillFiles/SkillRecords.h"
+#include "Host/Host.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +22,12 @@ const char* const SkillcheckHelp =
     "probably not meant. Each diagnostic is one line, FILE:LINE:COLUMN: error: MESSAGE\n"
     "(COLUMN counts bytes), then the source line and notes; then a summary per file.\n"
     "\n"
+    "  --fix                 apply the fix-its in place (FILE is replaced whole, every\n"
+    "                        byte outside a fix kept), then report what remains; on\n"
+    "                        standard input the mended text goes to standard output\n"
+    "                        and the report to standard error\n"
+    "  --diff                print the fix-its as a unified diff; write nothing\n"
+    "  --stdin-filename=NAME the name to show for \"-\", standard input\n"
     "  --format=FORMAT       text (the default): the report above; sarif: every\n"
     "                        FILE in one SARIF 2.1.0 log, for code scanning and\n"
     "                        editors (its columns count UTF-16 code units), never\n"
@@ -30,6 +39,7 @@ const char* const SkillcheckHelp =
     "  --help                show this help and exit\n"
     "  --version             show the version and exit\n"
     "  --                    take the next arguments as FILEs even if they begin with \"-\"\n"
+    "A FILE \"-\" is standard input.\n"
     "\n"
     "Exit status: 0 mkskills would complete every file; 1 it would stop on one (or a\n"
     "warning was found, with --warnings-as-errors); 2 usage error.\n";
@@ -43,6 +53,9 @@ enum class TFormat { Text, Sarif };
 
 struct TOptions {
     bool WarningsAsErrors = false;
+    bool Fix = false;
+    bool Diff = false;
+    std::string StdinName = "<stdin>";
     TColour Colour = TColour::Auto;
     TFormat Format = TFormat::Text;
     std::vector<std::string> Files;
@@ -69,7 +82,7 @@ bool ParseArguments(const std::vector<std::string>& Args, TOptions& Options, std
 {
     bool OptionsEnd = false;
     for (const std::string& Arg : Args) {
-        if (OptionsEnd || Arg.size() < 2 || Arg[0] != '-') {
+        if (OptionsEnd || Arg.size() < 2 || Arg[0] != '-') { // "-" alone is standard input
             if (Arg.empty())
                 throw TUsageError("an empty FILE");
             Options.Files.push_back(Arg);
@@ -78,6 +91,14 @@ bool ParseArguments(const std::vector<std::string>& Args, TOptions& Options, std
         const std::string_view Option = Arg;
         if (Option == "--") {
             OptionsEnd = true;
+        } else if (Option == "--fix") {
+            Options.Fix = true;
+        } else if (Option == "--diff") {
+            Options.Diff = true;
+        } else if (Option.starts_with("--stdin-filename=")) {
+            Options.StdinName = Option.substr(Option.find('=') + 1);
+            if (Options.StdinName.empty())
+                throw TUsageError("--stdin-filename takes a name");
         } else if (Option == "--warnings-as-errors" || Option == "-Werror") {
             Options.WarningsAsErrors = true;
         } else if (Option == "--color" || Option == "--colour") {
@@ -115,18 +136,54 @@ bool ParseArguments(const std::vector<std::string>& Args, TOptions& Options, std
     }
     if (Options.Files.empty())
         Options.Files.push_back(InputFileName);
+    if (Options.Fix && Options.Diff)
+        throw TUsageError("--fix and --diff do not go together: --diff shows what --fix would do");
     return false;
 }
 
-// Checks one FILE into Report. Out of memory, whether checking or reporting,
-// ends the file with the out-of-memory diagnostic: the check's own memory is
-// given back first, so that the report can go on.
-void CheckFile(const std::string& FileName, TReport& Report, TFileCheck& Check)
+// Where a run's output goes besides the report: the mended text of standard
+// input (--fix), the diff (--diff).
+struct TRunOutput {
+    const TOptions& Options;
+    std::ostream& Out;
+};
+
+// Checks one FILE into Report, mending it first with --fix or --diff. Out of
+// memory, whether checking or reporting, ends the file with the out-of-memory
+// diagnostic: the check's own memory is given back first, so that the report
+// can go on.
+void CheckFile(const std::string& Path, TReport& Report, TFileCheck& Check, const TRunOutput& Run)
 {
+    const bool Input = Path == StandardInputName;
+    const std::string& Shown = Input ? Run.Options.StdinName : Path;
     try {
-        Check.FileName = FileName;
+        Check.FileName = Shown;
         Report.Start(Check);
-        CheckSkillsFile(Check, Report);
+        std::string Text;
+        if (LoadSkillsFile(Check, Report, Path, Text)) {
+            if (Run.Options.Fix || Run.Options.Diff) {
+                TFixed Fixed = FixSkillsText(Shown, Text);
+                if (Run.Options.Diff)
+                    Run.Out << UnifiedDiff(Shown, Text, Fixed.Text);
+                else if (Input)
+                    Run.Out << Fixed.Text;
+                else if (Fixed.Text != Text) {
+                    if (const int Error = HostReplaceFile(Path, Fixed.Text); Error != 0) {
+                        ++Check.Errors;
+                        const TDiagnostic Failed{TSeverity::Error, "cannot-write", -1, "Cannot write file " + Shown + ".",
+                                                 {{NoPlace, "the system says: " + HostErrorText(Error) +
+                                                                "; the file is as it was"}},
+                                                 {}};
+                        Report.Add(Check, Failed);
+                        Fixed.Text = Text;
+                    } else {
+                        Report.Fixed(Check, Fixed.Applied);
+                    }
+                }
+                Text = std::move(Fixed.Text);
+            }
+            CheckSkillsText(Check, std::move(Text), Report);
+        }
         Report.Done(Check);
         return;
     } catch (const std::bad_alloc&) {
@@ -137,7 +194,7 @@ void CheckFile(const std::string& FileName, TReport& Report, TFileCheck& Check)
     Check.Diagnostics = {};
     ++Check.Errors;
     Check.Outcome.Completes = false;
-    Report.OutOfMemory(FileName);
+    Report.OutOfMemory(Shown);
 }
 
 } // namespace
@@ -148,16 +205,24 @@ int RunSkillcheck(const std::vector<std::string>& Args, const TSkillcheckSetting
     TOptions Options;
     std::optional<TTextReport> Text;
     std::optional<TSarifLog> Sarif; // one log for every FILE
+    TQuietReport Quiet;
     TReport* Report = nullptr;
     try {
         if (ParseArguments(Args, Options, Out))
             return CheckPassed;
         const bool Colour = Options.Colour == TColour::Always ||
                             (Options.Colour == TColour::Auto && Setting.OutputIsColourTerminal && !Setting.NoColor);
-        if (Options.Format == TFormat::Sarif)
-            Report = &Sarif.emplace(Out, Options.WarningsAsErrors);
+        // The report goes to standard error where standard output carries
+        // text of its own: the mended standard input, or the diff.
+        const bool FixesInput =
+            Options.Fix && std::find(Options.Files.begin(), Options.Files.end(), StandardInputName) != Options.Files.end();
+        std::ostream& ReportOut = FixesInput ? Err : Out;
+        if (Options.Diff)
+            Report = &Quiet;
+        else if (Options.Format == TFormat::Sarif)
+            Report = &Sarif.emplace(ReportOut, Options.WarningsAsErrors);
         else
-            Report = &Text.emplace(Out, Colour);
+            Report = &Text.emplace(ReportOut, Colour && !FixesInput);
     } catch (const TUsageError& Error) {
         Err << Program << ": " << Error.what() << "\nTry 'skillcheck --help' for more information.\n";
         return CheckUsage;
@@ -169,7 +234,7 @@ int RunSkillcheck(const std::vector<std::string>& Args, const TSkillcheckSetting
     int Status = CheckPassed;
     for (const std::string& FileName : Options.Files) {
         TFileCheck Check;
-        CheckFile(FileName, *Report, Check);
+        CheckFile(FileName, *Report, Check, {Options, Out});
         if (Check.Count(TSeverity::Error) > 0 || (Options.WarningsAsErrors && Check.Count(TSeverity::Warning) > 0))
             Status = CheckFailed;
     }

@@ -78,4 +78,31 @@ std::string DecodedUtf8(std::string_view Text)
     return Out;
 }
 
+std::string Utf16ToUtf8(std::string_view Bytes, bool BigEndian)
+{
+    std::string Out;
+    Out.reserve(Bytes.size() / 2);
+    const auto Unit = [&](std::size_t At) {
+        const auto First = static_cast<unsigned char>(Bytes[At]);
+        const auto Second = static_cast<unsigned char>(Bytes[At + 1]);
+        return static_cast<char32_t>(BigEndian ? (First << 8) | Second : (Second << 8) | First);
+    };
+    std::size_t At = 0;
+    for (; At + 1 < Bytes.size(); At += 2) {
+        const char32_t U = Unit(At);
+        if (U >= 0xD800 && U < 0xDC00 && At + 3 < Bytes.size()) {
+            const char32_t Low = Unit(At + 2);
+            if (Low >= 0xDC00 && Low < 0xE000) {
+                AppendUtf8(Out, 0x10000 + ((U - 0xD800) << 10) + (Low - 0xDC00));
+                At += 2;
+                continue;
+            }
+        }
+        AppendUtf8(Out, U >= 0xD800 && U < 0xE000 ? 0xFFFD : U);
+    }
+    if (At < Bytes.size())
+        AppendUtf8(Out, 0xFFFD);
+    return Out;
+}
+
 } // namespace mkskills

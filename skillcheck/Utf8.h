@@ -32,4 +32,8 @@ void AppendUtf8(std::string& Out, char32_t Point);
 // UTF-8 one U+FFFD.
 std::string DecodedUtf8(std::string_view Text);
 
+// UTF-16 text (without its byte-order mark) as UTF-8; a code unit that pairs
+// with none, and an odd last byte, as U+FFFD.
+std::string Utf16ToUtf8(std::string_view Bytes, bool BigEndian);
+
 } // namespace mkskills

@@ -46,7 +46,7 @@ std::string ExtraText(const std::array<char, 4>& Extra)
 
 // The escapes of one byte, written at Text, which has room for the longest
 // (MaxEscapeSize); each gives the number of characters written.
-constexpr std::size_t MaxEscapeSize = 6; // "&#255;"
+constexpr std::size_t MaxEscapeSize = 6; // "&#255;", "&quot;"
 
 std::size_t EscapeListingByte(unsigned char Byte, char* Text)
 {
@@ -67,22 +67,61 @@ std::size_t EscapeListingByte(unsigned char Byte, char* Text)
     return 4;
 }
 
-std::size_t EscapeXmlByte(unsigned char Byte, char* Text)
+std::size_t PutEscape(std::string_view Escape, char* Text)
 {
-    if (Byte >= 32 && Byte <= 126 && Byte != '&' && Byte != '<' && Byte != '"') {
-        Text[0] = static_cast<char>(Byte);
-        return 1;
+    std::copy(Escape.begin(), Escape.end(), Text);
+    return Escape.size();
+}
+
+// The escape of one byte of an attribute value. Bytes from FirstRawHigh up
+// stand as they are (256: none does); the rest above 127 and every control
+// character become &#N;, which mkskills reads back as the one byte N. Raw
+// control characters would not survive: other XML tools refuse them or turn
+// tabs and line breaks in an attribute into spaces.
+struct TXmlByteEscape {
+    unsigned FirstRawHigh = 256;
+
+    std::size_t operator()(unsigned char Byte, char* Text) const
+    {
+        switch (Byte) {
+        case '&':
+            return PutEscape("&amp;", Text);
+        case '<':
+            return PutEscape("&lt;", Text);
+        case '"':
+            return PutEscape("&quot;", Text);
+        default:
+            break;
+        }
+        if ((Byte >= 32 && Byte <= 126) || Byte >= FirstRawHigh) {
+            Text[0] = static_cast<char>(Byte);
+            return 1;
+        }
+        std::size_t Size = 0;
+        Text[Size++] = '&';
+        Text[Size++] = '#';
+        if (Byte >= 100)
+            Text[Size++] = static_cast<char>('0' + Byte / 100);
+        if (Byte >= 10)
+            Text[Size++] = static_cast<char>('0' + Byte / 10 % 10);
+        Text[Size++] = static_cast<char>('0' + Byte % 10);
+        Text[Size++] = ';';
+        return Size;
     }
-    std::size_t Size = 0;
-    Text[Size++] = '&';
-    Text[Size++] = '#';
-    if (Byte >= 100)
-        Text[Size++] = static_cast<char>('0' + Byte / 100);
-    if (Byte >= 10)
-        Text[Size++] = static_cast<char>('0' + Byte / 10 % 10);
-    Text[Size++] = static_cast<char>('0' + Byte % 10);
-    Text[Size++] = ';';
-    return Size;
+};
+
+// How Name's bytes are written in a file of Encoding: a UTF-8 name as its text,
+// or under Latin-1 every byte but the control characters 128 to 159 as it is.
+TXmlByteEscape XmlEscapeFor(std::string_view Name, TXmlEncoding Encoding)
+{
+    if (Encoding == TXmlEncoding::Latin1)
+        return TXmlByteEscape{160};
+    return TXmlByteEscape{IsXmlUtf8Text(Name) ? 128u : 256u};
+}
+
+bool HasHighBytes(std::string_view Bytes)
+{
+    return std::any_of(Bytes.begin(), Bytes.end(), [](char C) { return static_cast<unsigned char>(C) > 127; });
 }
 
 // Escapes Bytes into a buffer of fixed size and hands each full buffer, and
@@ -136,11 +175,64 @@ std::string EscapeBytes(std::string_view Bytes)
     return Text;
 }
 
-std::string XmlAttributeText(std::string_view Bytes)
+bool IsXmlUtf8Text(std::string_view Bytes)
+{
+    const auto* P = reinterpret_cast<const unsigned char*>(Bytes.data());
+    const auto* const End = P + Bytes.size();
+    while (P != End) {
+        const unsigned char Lead = *P++;
+        if (Lead < 0x80)
+            continue;
+        // How many continuation bytes follow, and the range of the first:
+        // narrower after E0, ED, F0 and F4, which shuts out longer forms than
+        // needed, the surrogates and anything past U+10FFFF.
+        std::size_t More = 0;
+        unsigned char Low = 0x80;
+        unsigned char High = 0xBF;
+        if (Lead >= 0xC2 && Lead <= 0xDF) {
+            More = 1;
+        } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+            More = 2;
+            Low = Lead == 0xE0 ? 0xA0 : 0x80;
+            High = Lead == 0xED ? 0x9F : 0xBF;
+        } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+            More = 3;
+            Low = Lead == 0xF0 ? 0x90 : 0x80;
+            High = Lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(End - P) < More || P[0] < Low || P[0] > High)
+            return false;
+        for (std::size_t K = 1; K < More; ++K)
+            if ((P[K] & 0xC0) != 0x80)
+                return false;
+        if (Lead == 0xEF && P[0] == 0xBF && P[1] >= 0xBE) // U+FFFE and U+FFFF
+            return false;
+        P += More;
+    }
+    return true;
+}
+
+TXmlEncoding XmlEncodingOf(const TSkillFiles& Files)
+{
+    bool HighBytes = false;
+    for (std::size_t I = 0; I < IndexRecordCount(Files.Index.size()); ++I) {
+        TDataRecord Data;
+        if (!TryDecodeDataRecord(Files.Data, IndexRecordAt(Files.Index, I), Data) || !HasHighBytes(Data.Name))
+            continue;
+        if (IsXmlUtf8Text(Data.Name))
+            return TXmlEncoding::Utf8;
+        HighBytes = true;
+    }
+    return HighBytes ? TXmlEncoding::Latin1 : TXmlEncoding::Utf8;
+}
+
+std::string XmlAttributeText(std::string_view Bytes, TXmlEncoding Encoding)
 {
     std::string Text;
     Text.reserve(Bytes.size());
-    EscapeInChunks(Bytes, EscapeXmlByte, AppendTo(Text));
+    EscapeInChunks(Bytes, XmlEscapeFor(Bytes, Encoding), AppendTo(Text));
     return Text;
 }
 
@@ -149,9 +241,9 @@ void WriteEscapedBytes(std::ostream& Out, std::string_view Bytes)
     EscapeInChunks(Bytes, EscapeListingByte, WriteTo(Out));
 }
 
-void WriteXmlAttributeText(std::ostream& Out, std::string_view Bytes)
+void WriteXmlAttributeText(std::ostream& Out, std::string_view Bytes, TXmlEncoding Encoding)
 {
-    EscapeInChunks(Bytes, EscapeXmlByte, WriteTo(Out));
+    EscapeInChunks(Bytes, XmlEscapeFor(Bytes, Encoding), WriteTo(Out));
 }
 
 std::string FaultText(const TFault& Fault)
@@ -356,14 +448,17 @@ TDumpGaps WriteSkillsXml(const TSkillFiles& Files, std::ostream& Out)
 {
     const std::size_t Count = IndexRecordCount(Files.Index.size());
     TDumpGaps Gaps;
-    Out << "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<skills>\n";
+    // One encoding for the whole file, chosen before its first byte.
+    const TXmlEncoding Encoding = XmlEncodingOf(Files);
+    Out << "<?xml version=\"1.0\" encoding=\"" << (Encoding == TXmlEncoding::Utf8 ? "utf-8" : "ISO-8859-1")
+        << "\"?>\n<skills>\n";
     for (std::size_t I = 0; I < Count && Out; ++I) {
         const TIndexRecord Record = IndexRecordAt(Files.Index, I);
         TDataRecord Data;
         if (TryDecodeDataRecord(Files.Data, Record, Data)) {
             // The useable byte as its unsigned value: mkskills stores its low 8 bits.
             Out << "  <skill name=\"";
-            WriteXmlAttributeText(Out, Data.Name);
+            WriteXmlAttributeText(Out, Data.Name, Encoding);
             Out << "\" useable=\"" << unsigned{Data.Useable} << "\"/>\n";
         } else {
             ++Gaps.UnreadableRecords;

@@ -62,10 +62,27 @@ struct TDumpGaps {
 // One line per index record, a header line before them and a summary line after.
 TDumpGaps WriteListing(const TSkillFiles& Files, std::ostream& Out);
 
-// A skills.xml from which mkskills writes the same records. A record that
-// cannot be read becomes an empty skill after a comment that says so, so that
-// every later skill keeps its index.
+// A skills.xml from which mkskills writes the same records, in the encoding
+// that XmlEncodingOf chooses. A record that cannot be read becomes an empty
+// skill after a comment that says so, so that every later skill keeps its index.
 TDumpGaps WriteSkillsXml(const TSkillFiles& Files, std::ostream& Out);
+
+// The encoding a skills.xml export declares; mkskills reads the bytes of
+// either the same way, so it only tells other readers and editors what the
+// bytes mean.
+enum class TXmlEncoding {
+    Utf8,   // UTF-8 names as their text; the bytes above 127 of other names as references
+    Latin1, // every name's bytes as they are (ISO-8859-1: each byte is one character)
+};
+
+// Latin1 when some readable name has a byte above 127 and none of those names
+// is UTF-8 text (IsXmlUtf8Text), else Utf8 (pure ASCII included).
+TXmlEncoding XmlEncodingOf(const TSkillFiles& Files);
+
+// Bytes that are well-formed UTF-8 and hold only characters an XML document
+// may hold as text: no U+FFFE or U+FFFF (the control characters below 32 are
+// written as references, which give the same byte).
+bool IsXmlUtf8Text(std::string_view Bytes);
 
 // The size of the skills.mul that mkskills writes from WriteSkillsXml's output:
 // per whole index record its Length when the record can be read, else 1 for
@@ -80,13 +97,17 @@ std::string Plural(std::uint64_t Number, const char* Singular, const char* Plura
 // double quote as \\ and \", every other byte as \xNN with upper-case digits.
 std::string EscapeBytes(std::string_view Bytes);
 
-// Bytes as an attribute value between double quotes: "&", "<", the double quote
-// and every byte below 32 or above 126 as a character reference &#N;.
-std::string XmlAttributeText(std::string_view Bytes);
+// Bytes as an attribute value between double quotes in a file of Encoding:
+// "&amp;", "&lt;" and "&quot;"; every byte below 32, and 127, as a character
+// reference &#N;, which mkskills reads as the byte N. Bytes above 127 stand as
+// they are when Encoding carries them: under Utf8 those of a name that is
+// IsXmlUtf8Text, under Latin1 160 to 255; the others (control characters in
+// Latin-1) are references as well.
+std::string XmlAttributeText(std::string_view Bytes, TXmlEncoding Encoding);
 
 // The same texts written to Out a few KiB at a time as they are made, so that a
 // name of any size costs no escaped copy of itself. They stop when Out fails.
 void WriteEscapedBytes(std::ostream& Out, std::string_view Bytes);
-void WriteXmlAttributeText(std::ostream& Out, std::string_view Bytes);
+void WriteXmlAttributeText(std::ostream& Out, std::string_view Bytes, TXmlEncoding Encoding);
 
 } // namespace mkskills

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <sys/mman.h>
@@ -244,15 +246,15 @@ TEST(SkilldumpListing, EscapesNamesAndMarksUnreadableRecords)
     EXPECT_EQ(Gaps.IncompleteBytes, 2u);
 }
 
-TEST(SkilldumpXml, ReferencesForEveryByteThatNeedsThem)
+TEST(SkilldumpXml, ReferencesOnlyWhereTheTextNeedsThem)
 {
     const std::string IndexBytes = Index({Rec(0, 9), Rec(9, 1), Rec(-4, 1)});
     const std::string DataBytes = std::string("\x80<&\"'>\0\t\xe9", 9) + "\x05";
     std::ostringstream Out;
     const TDumpGaps Gaps = WriteSkillsXml({IndexBytes, DataBytes}, Out);
-    EXPECT_EQ(Out.str(), "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n"
+    EXPECT_EQ(Out.str(), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
                          "<skills>\n"
-                         "  <skill name=\"&#60;&#38;&#34;'>&#0;&#9;&#233;\" useable=\"128\"/>\n"
+                         "  <skill name=\"&lt;&amp;&quot;'>&#0;&#9;\xe9\" useable=\"128\"/>\n"
                          "  <skill name=\"\" useable=\"5\"/>\n"
                          "  <!-- record 2 cannot be read (negative Offset): an empty skill keeps the "
                          "later skills' indices -->\n"
@@ -261,16 +263,129 @@ TEST(SkilldumpXml, ReferencesForEveryByteThatNeedsThem)
     EXPECT_EQ(Gaps.UnreadableRecords, 1u);
 }
 
+// One declaration per file: utf-8 when some name with bytes above 127 is UTF-8
+// text (names that are not have those bytes as references) or when there are
+// none, ISO-8859-1 when no such name is UTF-8 text. mkskills reads every
+// export back to the same files.
+TEST(SkilldumpXml, DeclaresTheEncodingItsNamesAreWrittenIn)
+{
+    const std::string Utf8 = "Schmieden f\xc3\xbcr Anf\xc3\xa4nger";
+    const std::string Latin1 = "Caf\xe9 & cr\xe8me";
+    const struct {
+        const char* Case;
+        TSkills Skills;
+        std::string Encoding;
+        std::vector<std::string> Names; // as the export writes them
+    } Cases[] = {
+        {"no skills", {}, "utf-8", {}},
+        {"ASCII", {{"Tea & <Biscuits> \"'", 1}}, "utf-8", {"Tea &amp; &lt;Biscuits> &quot;'"}},
+        {"control characters, always references",
+         {{std::string("\0\t\n\r\x1f\x7f", 6), 2}, {"\xe2\x82\xac\t", 3}},
+         "utf-8",
+         {"&#0;&#9;&#10;&#13;&#31;&#127;", "\xe2\x82\xac&#9;"}},
+        {"UTF-8 names, as their text",
+         {{Utf8, 1}, {"\xe2\x82\xac 5 & \xf0\x9f\x8e\xb2 \xc2\x85 \xf4\x8f\xbf\xbf", 255}},
+         "utf-8",
+         {Utf8, "\xe2\x82\xac 5 &amp; \xf0\x9f\x8e\xb2 \xc2\x85 \xf4\x8f\xbf\xbf"}},
+        {"Latin-1 names, as their bytes but for the control characters 128 to 159",
+         {{Latin1, 1}, {"\x80\x9f\xa0\xff", 300}},
+         "ISO-8859-1",
+         {"Caf\xe9 &amp; cr\xe8me", "&#128;&#159;\xa0\xff"}},
+        {"a UTF-8 name among Latin-1 ones",
+         {{Latin1, 1}, {Utf8, 2}, {"\xff", 3}},
+         "utf-8",
+         {"Caf&#233; &amp; cr&#232;me", Utf8, "&#255;"}},
+        {"bytes that are not UTF-8 text",
+         {{"\xc0\xaf", 0}, {"\xed\xa0\x80", 0}, {"\xf4\x90\x80\x80", 0}, {"\xe2\x82", 0}, {"\xef\xbf\xbe", 0}},
+         "ISO-8859-1",
+         {"\xc0\xaf", "\xed\xa0&#128;", "\xf4&#144;&#128;&#128;", "\xe2&#130;", "\xef\xbf\xbe"}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Case);
+        std::string Expected = "<?xml version=\"1.0\" encoding=\"" + Case.Encoding + "\"?>\n<skills>\n";
+        for (std::size_t I = 0; I < Case.Skills.size(); ++I)
+            Expected += "  <skill name=\"" + Case.Names[I] + "\" useable=\"" +
+                        std::to_string(Case.Skills[I].Useable & 0xFF) + "\"/>\n";
+        Expected += "</skills>\n";
+        std::ostringstream Out;
+        WriteSkillsXml({IndexFileOf(Case.Skills), DataFileOf(Case.Skills)}, Out);
+        EXPECT_EQ(Out.str(), Expected);
+        ExpectRoundTrip(SkillsXml(Case.Skills));
+    }
+}
+
+TEST(SkilldumpXml, Utf8TextIsWhatAnXmlFileCarries)
+{
+    const struct {
+        const char* Case;
+        std::string Bytes;
+        bool Expected;
+    } Cases[] = {
+        {"empty", "", true},
+        {"ASCII, control characters included", std::string("a\0\x7f", 3), true},
+        {"two bytes, the least and the most", "\xc2\x80\xdf\xbf", true},
+        {"three bytes, either side of the surrogates, U+FFFD", "\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbd",
+         true},
+        {"four bytes, U+10000 and U+10FFFF", "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", true},
+        {"a continuation byte alone", "a\x80", false},
+        {"lead bytes C0 and C1", "\xc1\xbf", false},
+        {"three bytes where two do", "\xe0\x9f\xbf", false},
+        {"four bytes where three do", "\xf0\x8f\xbf\xbf", false},
+        {"a surrogate", "\xed\xa0\x80", false},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", false},
+        {"lead bytes F5 to FF", "\xf5\x80\x80\x80", false},
+        {"cut short at the end", "a\xe2\x82", false},
+        {"cut short by ASCII", "\xe2\x82" "a", false},
+        {"cut short by a lead byte", "\xf0\x9f\x8e\xc3\xa9", false},
+        {"U+FFFE", "\xef\xbf\xbe", false},
+        {"U+FFFF", "\xef\xbf\xbf", false},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(IsXmlUtf8Text(Case.Bytes), Case.Expected) << Case.Case;
+}
+
+// Whatever the names, the file is what its declaration says: UTF-8 throughout
+// under utf-8, no control character 128 to 159 under ISO-8859-1, and no raw
+// control character but the line feeds between the lines.
+TEST(SkilldumpXml, TheDeclarationTellsTheTruth)
+{
+    const std::string Pieces[] = {"a", "&", "\"", "\t", "\x7f", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8e\xb2",
+                                  "\xe9", "\x85", "\xc3", "\xef\xbf\xbf", "\xa0"};
+    std::mt19937 Random(11);
+    for (int Round = 0; Round < 2000; ++Round) {
+        TSkills Skills(Random() % 4);
+        for (TSkill& Skill : Skills)
+            for (std::uint32_t K = Random() % 6; K > 0; --K)
+                Skill.Name += Pieces[Random() % std::size(Pieces)];
+        std::ostringstream Out;
+        WriteSkillsXml({IndexFileOf(Skills), DataFileOf(Skills)}, Out);
+        const std::string Xml = Out.str();
+        const bool Utf8 = Xml.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+        ASSERT_TRUE(Utf8 || Xml.starts_with("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n")) << Xml;
+        if (Utf8)
+            EXPECT_TRUE(IsXmlUtf8Text(Xml)) << Xml;
+        EXPECT_EQ(std::count_if(Xml.begin(), Xml.end(),
+                                [Utf8](char C) {
+                                    const auto Byte = static_cast<unsigned char>(C);
+                                    return (Byte < 32 && Byte != '\n') || Byte == 127 ||
+                                           (!Utf8 && Byte >= 128 && Byte < 160);
+                                }),
+                  0)
+            << Xml;
+    }
+}
+
 // Names far longer than the buffer they are escaped in come out whole, each
 // byte escaped as it is alone, whichever escape straddles a buffer's end.
 TEST(SkilldumpListing, LongNamesComeOutWhole)
 {
-    std::string Name, Listed, Referenced;
+    std::string Name, Listed, Referenced, ReferencedInUtf8;
     for (int I = 0; I < 50000; ++I) {
         const std::string Byte(1, static_cast<char>(I * 7));
         Name += Byte;
         Listed += EscapeBytes(Byte);
-        Referenced += XmlAttributeText(Byte);
+        Referenced += XmlAttributeText(Byte, TXmlEncoding::Latin1);
+        ReferencedInUtf8 += XmlAttributeText(Byte, TXmlEncoding::Utf8);
     }
     const std::string IndexBytes = Index({Rec(0, 50001)});
     const std::string DataBytes = "\1" + Name;
@@ -278,11 +393,25 @@ TEST(SkilldumpListing, LongNamesComeOutWhole)
     WriteListing({IndexBytes, DataBytes}, Listing);
     WriteSkillsXml({IndexBytes, DataBytes}, Xml);
     EXPECT_EQ(EscapeBytes(Name), Listed);
-    EXPECT_EQ(XmlAttributeText(Name), Referenced);
+    EXPECT_EQ(XmlAttributeText(Name, TXmlEncoding::Latin1), Referenced);
+    EXPECT_EQ(XmlAttributeText(Name, TXmlEncoding::Utf8), ReferencedInUtf8);
     EXPECT_NE(Listing.str().find("\n    0       0   50001        1     1  \"" + Listed + "\"\n1 skill, "),
               std::string::npos);
     EXPECT_NE(Xml.str().find("\n  <skill name=\"" + Referenced + "\" useable=\"1\"/>\n</skills>\n"),
               std::string::npos);
+
+    // A UTF-8 name stays text across the buffers' ends, characters and
+    // references cut anywhere.
+    std::string Text, Written;
+    for (int I = 0; I < 5000; ++I) {
+        Text += "f\xc3\xbcr & \xf0\x9f\x8e\xb2 ";
+        Written += "f\xc3\xbcr &amp; \xf0\x9f\x8e\xb2 ";
+    }
+    const TSkills Skills = {{Text, 1}};
+    std::ostringstream Utf8Xml;
+    WriteSkillsXml({IndexFileOf(Skills), DataFileOf(Skills)}, Utf8Xml);
+    EXPECT_TRUE(Utf8Xml.str() == "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<skills>\n  <skill name=\"" + Written +
+                                     "\" useable=\"1\"/>\n</skills>\n");
 }
 
 // What mkskills would have to write for the exported skills, which it refuses
@@ -372,8 +501,8 @@ TEST(SkilldumpProgram, ListsChecksAndExportsFilesFromMkskills)
          "2 skills, 5 name bytes; skills.idx 24 bytes, skills.mul 7 bytes\n"},
         {{"--check"}, "skills.idx and skills.mul are sound: 2 skills\n"},
         {{"--check", "--xml", "."},
-         "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<skills>\n"
-         "  <skill name=\"abc\" useable=\"1\"/>\n  <skill name=\"d&#233;\" useable=\"255\"/>\n</skills>\n"},
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<skills>\n"
+         "  <skill name=\"abc\" useable=\"1\"/>\n  <skill name=\"d\xe9\" useable=\"255\"/>\n</skills>\n"},
     };
     for (const auto& Case : Cases) {
         const TRunResult Run = RunSkilldump(Dir, Case.Args);
