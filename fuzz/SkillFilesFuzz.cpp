@@ -49,10 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Bytes, std::size_t Siz
     const TDumpGaps XmlGaps = WriteSkillsXml(Files, Xml);
     if (ListingGaps.Complete() != Again.has_value() || XmlGaps.Complete() != Again.has_value())
         std::abort();
-    // Sound files export to pure ASCII.
-    if (Faults == 0)
-        for (const char C : Xml.str())
-            if (static_cast<unsigned char>(C) > 126 || (static_cast<unsigned char>(C) < 32 && C != '\n'))
-                std::abort();
+    // The export is what its declaration says: UTF-8 throughout under utf-8, no
+    // control character 128 to 159 under ISO-8859-1, and no raw control
+    // character anywhere but the line feeds.
+    const std::string Text = Xml.str();
+    const bool Utf8 = XmlEncodingOf(Files) == TXmlEncoding::Utf8;
+    if (!Text.starts_with(Utf8 ? "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                               : "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"))
+        std::abort();
+    if (Utf8 && !IsXmlUtf8Text(Text))
+        std::abort();
+    for (const char C : Text) {
+        const auto Byte = static_cast<unsigned char>(C);
+        if ((Byte < 32 && Byte != '\n') || Byte == 127 || (!Utf8 && Byte >= 128 && Byte < 160))
+            std::abort();
+    }
     return 0;
 }

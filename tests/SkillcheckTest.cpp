@@ -1,6 +1,7 @@
 // skillcheck: where each mistake is shown (the error, its notes and the
 // warnings, as LINE:COLUMN), what the report looks like, the command's options
 // and exit statuses, and its verdict against mkskills' own on many documents.
+#include "skillcheck/Fix.h"
 #include "skillcheck/Report.h"
 #include "skillcheck/SkillCheck.h"
 #include "skillcheck/SkillcheckCommand.h"
@@ -199,6 +200,57 @@ TEST(Skillcheck, WhatMkskillsWouldWrite)
               "s: 1 error, no warnings: mkskills would stop before creating skills.idx and skills.mul\n");
 }
 
+// Each fix-it, by what --fix makes of the text: every mistake with one
+// mechanical repair mended, one after another where a refusal hid the next,
+// and nothing else changed.
+TEST(Skillcheck, FixIts)
+{
+    const auto Utf16 = [](std::string_view Ascii, bool Big, bool Mark) {
+        std::string Bytes = Mark ? (Big ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const char C : Ascii)
+            Bytes += Big ? std::string{'\0', C} : std::string{C, '\0'};
+        return Bytes;
+    };
+    const std::string Declared = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><skills/>";
+    const struct {
+        const char* Mistake;
+        std::string Document;
+        std::string Fixed;
+    } Cases[] = {
+        {"an & in text", Head + " <skill><name>Fish & Chips</name></skill>\n" + Tail,
+         Head + " <skill><name>Fish &amp; Chips</name></skill>\n" + Tail},
+        {"an & in a value", Head + " <skill name=\"Fish & Chips\"/>\n" + Tail,
+         Head + " <skill name=\"Fish &amp; Chips\"/>\n" + Tail},
+        {"a < in text", Head + " <skill><name>Level <5</name></skill>\n" + Tail,
+         Head + " <skill><name>Level &lt;5</name></skill>\n" + Tail},
+        {"a < in a value", Head + " <skill name=\"a<b\"/>\n" + Tail, Head + " <skill name=\"a&lt;b\"/>\n" + Tail},
+        {"a misspelt attribute", Head + " <skill name=\"a\" usable=\"1\"/>\n" + Tail,
+         Head + " <skill name=\"a\" useable=\"1\"/>\n" + Tail},
+        {"a misspelt element, both its tags", Head + " <skill><Name>a</Name></skill>\n" + Tail,
+         Head + " <skill><name>a</name></skill>\n" + Tail},
+        {"a misspelt end tag", Head + " <skill>\n  <name>Fire</nmae>\n </skill>\n" + Tail,
+         Head + " <skill>\n  <name>Fire</name>\n </skill>\n" + Tail},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + Head + Tail, Head + Tail},
+        {"UTF-16 with its mark, and its declaration", Utf16(Declared, false, true),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><skills/>"},
+        {"UTF-16 big-endian without a mark", Utf16(Head + Tail, true, false), Head + Tail},
+        {"mistakes one after another", Head + " <skill name=\"A & B\" usable=\"1\"/>\n <skill name=\"C & D\"/>\n" + Tail,
+         Head + " <skill name=\"A &amp; B\" useable=\"1\"/>\n <skill name=\"C &amp; D\"/>\n" + Tail},
+        // No one repair, or one that would change what mkskills stores: left alone.
+        {"a reference misspelt", Head + " <skill name=\"&eacute;\"/>\n" + Tail, Head + " <skill name=\"&eacute;\"/>\n" + Tail},
+        {"an & before a name", Head + " <skill name=\"R&D\"/>\n" + Tail, Head + " <skill name=\"R&D\"/>\n" + Tail},
+        {"the end tag of an outer element", Head + " <skill>\n <skill name=\"a\"/>\n" + Tail,
+         Head + " <skill>\n <skill name=\"a\"/>\n" + Tail},
+        {"a misspelt field beside the field itself", Head + " <skill name=\"a\" nmae=\"b\"/>\n" + Tail,
+         Head + " <skill name=\"a\" nmae=\"b\"/>\n" + Tail},
+        {"white space around a name", Head + " <skill name=\" a\"/>\n" + Tail, Head + " <skill name=\" a\"/>\n" + Tail},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Mistake);
+        EXPECT_EQ(FixSkillsText("f.xml", Case.Document).Text, Case.Fixed);
+    }
+}
+
 // The form compilers use: the place, the source line under a numbered gutter,
 // the caret under the column (a UTF-8 character and a tab each take one).
 TEST(Skillcheck, ReportForm)
@@ -208,7 +260,8 @@ TEST(Skillcheck, ReportForm)
               "in.xml:2:22: warning: unknown attribute \"usable\" is not read: did you mean \"useable\"? "
               "[unknown-field]\n"
               "    2 |  <skill name=\"\xC3\xA9t\xC3\xA9\" usable=\"1\"/>\n"
-              "      |                    ^\n");
+              "      |                    ^\n"
+              "      |                    useable\n"); // the fix-it under what it replaces
     EXPECT_EQ(ReportText(Check, true).substr(0, 27), "\x1b[1min.xml:2:22:\x1b[m \x1b[1;35m");
 
     // The caret stands under the character that holds the place, as SARIF's
@@ -319,6 +372,70 @@ TEST(Skillcheck, CommandLine)
     EXPECT_FALSE(Coloured({}, {true, true}));
     EXPECT_TRUE(Coloured({"--color=always"}, {false, true}));
     EXPECT_FALSE(Coloured({"--colour=never"}, {true, false}));
+}
+
+} // namespace mkskills
+
+namespace mkskills {
+
+// --diff shows what --fix does and writes nothing; --fix replaces the file
+// whole (through a link, with its permissions, nothing left beside it) and
+// reports what no fix can mend.
+TEST(Skillcheck, FixAndDiffFiles)
+{
+    const std::string Broken = "<skills>\n"
+                               "  <skill name=\"Basket Weaving\" usable=\"0\"/>\n"
+                               "  <skill name=\"Cloud Reading\" useable=\"1\"/>\n"
+                               "  <skill name=\"Tea & Biscuits\" useable=\"yes\"/>\n"
+                               "</skills>\n";
+    const std::string Fixed = "<skills>\n"
+                              "  <skill name=\"Basket Weaving\" useable=\"0\"/>\n"
+                              "  <skill name=\"Cloud Reading\" useable=\"1\"/>\n"
+                              "  <skill name=\"Tea &amp; Biscuits\" useable=\"yes\"/>\n"
+                              "</skills>\n";
+    TScratchDir Dir;
+    Dir.Write("skills.xml", Broken);
+    const TWorkingDir InDir(Dir);
+
+    const TCommandRun Diff = RunCommand({"--diff", "skills.xml"});
+    EXPECT_EQ(Diff.Out, "--- a/skills.xml\n+++ b/skills.xml\n@@ -1,5 +1,5 @@\n <skills>\n"
+                        "-  <skill name=\"Basket Weaving\" usable=\"0\"/>\n"
+                        "+  <skill name=\"Basket Weaving\" useable=\"0\"/>\n"
+                        "   <skill name=\"Cloud Reading\" useable=\"1\"/>\n"
+                        "-  <skill name=\"Tea & Biscuits\" useable=\"yes\"/>\n"
+                        "+  <skill name=\"Tea &amp; Biscuits\" useable=\"yes\"/>\n"
+                        " </skills>\n");
+    EXPECT_EQ(Diff.Status, CheckFailed); // the useable value stays for the user to mend
+    EXPECT_EQ(Dir.Read("skills.xml"), Broken);
+
+    std::string FixedFile = "skills.xml";
+#ifndef _WIN32
+    std::filesystem::permissions("skills.xml", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                   std::filesystem::perms::group_read);
+    std::filesystem::create_symlink("skills.xml", "link.xml");
+    FixedFile = "link.xml";
+#endif
+    const TCommandRun Fix = RunCommand({"--fix", FixedFile});
+    EXPECT_EQ(Fix.Status, CheckFailed);
+    EXPECT_TRUE(Fix.Out.starts_with(FixedFile + ": note: --fix applied 2 fixes\n" + FixedFile +
+                                    ":4:45: error: Node \"useable\" does not contain a valid integer."))
+        << Fix.Out;
+    EXPECT_EQ(Dir.Read("skills.xml"), Fixed);
+    std::size_t Entries = 0;
+    for ([[maybe_unused]] const auto& Entry : std::filesystem::directory_iterator(Dir.Path()))
+        ++Entries;
+#ifndef _WIN32
+    EXPECT_TRUE(std::filesystem::is_symlink("link.xml"));
+    EXPECT_EQ(std::filesystem::status("skills.xml").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+    EXPECT_EQ(Entries, 2u);
+#else
+    EXPECT_EQ(Entries, 1u);
+#endif
+    // Nothing left to fix: the file is not written again.
+    const auto Written = std::filesystem::last_write_time("skills.xml");
+    EXPECT_EQ(RunCommand({"--fix", "skills.xml"}).Out.find("--fix applied"), std::string::npos);
+    EXPECT_EQ(std::filesystem::last_write_time("skills.xml"), Written);
 }
 
 } // namespace mkskills

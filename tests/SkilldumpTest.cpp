@@ -362,8 +362,9 @@ TEST(SkilldumpXml, TheDeclarationTellsTheTruth)
         const std::string Xml = Out.str();
         const bool Utf8 = Xml.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
         ASSERT_TRUE(Utf8 || Xml.starts_with("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n")) << Xml;
-        if (Utf8)
+        if (Utf8) {
             EXPECT_TRUE(IsXmlUtf8Text(Xml)) << Xml;
+        }
         EXPECT_EQ(std::count_if(Xml.begin(), Xml.end(),
                                 [Utf8](char C) {
                                     const auto Byte = static_cast<unsigned char>(C);

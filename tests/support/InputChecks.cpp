@@ -8,6 +8,8 @@
 #include "Host/LoadFile.h"
 #include "Host/Host.h"
 #include "XMLReader/XMLError.h"
+#include "app/SkillList.h"
+#include "skillcheck/Fix.h"
 #include "skillcheck/Report.h"
 #include "skillcheck/SarifReport.h"
 #include "skillcheck/SkillCheck.h"
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <optional>
 #include <utility>
 
 namespace mkskills {
@@ -389,6 +392,87 @@ std::string CheckSarifLog(const TFileCheck& Check)
     return {};
 }
 
+// The skills of a text as mkskills reads them, each with where its element
+// begins; none when the reader refuses the text.
+struct TReadSkill {
+    std::int64_t Offset;
+    std::string Name;
+    std::int16_t Useable;
+    bool Valid; // its useable value is integer text
+};
+std::optional<std::vector<TReadSkill>> ReadSkills(const std::string& Text)
+{
+    TXMLStringReader Reader{Text};
+    TXMLNodePtr Document;
+    try {
+        Document = Reader.ParseDocument();
+    } catch (const EXMLError&) {
+        return std::nullopt;
+    }
+    std::vector<TReadSkill> Skills;
+    for (const TXMLNode* Node : FindSkillList(*Document).Children) {
+        if (!IsSkill(*Node))
+            continue;
+        TSkillValues Values;
+        bool Valid = true;
+        try {
+            ReadSkill(*Node, Values);
+        } catch (const EXMLError&) {
+            Valid = false;
+        }
+        Skills.push_back({Reader.OffsetOf(Node->Name.data()) - 1, std::string(Values.Name), Values.Useable, Valid});
+    }
+    return Skills;
+}
+
+// What --fix must keep: every byte outside a fix; after it, no fix is left to
+// apply; every skill without a diagnostic of its own reads as before.
+std::string CheckFixes(const TFileCheck& Check)
+{
+    const std::string Text(Check.Text);
+    std::vector<TFixIt> Fixes;
+    for (const TDiagnostic& D : Check.Diagnostics)
+        Fixes.insert(Fixes.end(), D.Fixes.begin(), D.Fixes.end());
+    const TFixed Round = ApplyFixes(Text, Fixes);
+    // The bytes between the fixes applied are the text's own, in order.
+    std::size_t Kept = 0, At = 0;
+    std::stable_sort(Fixes.begin(), Fixes.end(), [](const TFixIt& A, const TFixIt& B) { return A.Offset < B.Offset; });
+    for (const TFixIt& Fix : Fixes) {
+        if (Fix.Offset < static_cast<std::int64_t>(Kept))
+            continue;
+        const auto Start = static_cast<std::size_t>(Fix.Offset);
+        if (Round.Text.compare(At, Start - Kept, Text, Kept, Start - Kept) != 0)
+            return "a fix changed bytes outside itself";
+        At += Start - Kept + Fix.Text.size();
+        Kept = Start + static_cast<std::size_t>(Fix.Length);
+    }
+    if (Round.Text.compare(At, std::string::npos, Text, Kept, std::string::npos) != 0)
+        return "a fix changed bytes after the last fix";
+
+    const TFixed Fixed = FixSkillsText(InputFileName, Text);
+    const TFileCheck After = CheckSkillsText(InputFileName, Fixed.Text);
+    for (const TDiagnostic& D : After.Diagnostics)
+        if (!D.Fixes.empty())
+            return "a fix of " + D.Name + " is left after --fix";
+    const auto Before = ReadSkills(Text);
+    if (!Before)
+        return {};
+    const auto Now = ReadSkills(Fixed.Text);
+    if (!Now || Now->size() != Before->size())
+        return "--fix changed the skills of a text the reader takes";
+    for (std::size_t I = 0; I < Before->size(); ++I) {
+        const TReadSkill& Skill = (*Before)[I];
+        const std::int64_t End = I + 1 < Before->size() ? (*Before)[I + 1].Offset : static_cast<std::int64_t>(Text.size());
+        const bool Diagnosed = std::any_of(Check.Diagnostics.begin(), Check.Diagnostics.end(), [&](const TDiagnostic& D) {
+            return D.Offset >= Skill.Offset && D.Offset < End;
+        });
+        const TReadSkill& Then = (*Now)[I];
+        if (!Diagnosed && (Then.Name != Skill.Name || Then.Useable != Skill.Useable || Then.Valid != Skill.Valid))
+            return "--fix changed skill " + std::to_string(I) + ", which had no diagnostic";
+    }
+    return {};
+}
+
 } // namespace
 
 std::string CheckSkillcheckInput(std::string_view Bytes)
@@ -426,7 +510,9 @@ std::string CheckSkillcheckInput(std::string_view Bytes)
         return "the report shows " + std::to_string(Heads) + " of " + std::to_string(Lines) + " lines";
     if (SummaryText(Check, true).empty())
         return "no summary";
-    return CheckSarifLog(Check);
+    if (std::string Fault = CheckSarifLog(Check); !Fault.empty())
+        return Fault;
+    return CheckFixes(Check);
 }
 
 std::string CheckReaderInput(std::string_view Bytes)
