@@ -305,7 +305,7 @@ void TTextReport::Add(const TFileCheck& Check, const TDiagnostic& D)
 void TTextReport::Done(const TFileCheck& Check)
 {
     Lines.reset();
-    Out << SummaryText(Check, Colour) << std::flush; // each file as it is done
+    Out << SummaryText(Check, Colour, WarningsAsErrors) << std::flush; // each file as it is done
 }
 
 void TTextReport::OutOfMemory(std::string_view FileName) noexcept
@@ -337,7 +337,7 @@ std::string ReportText(const TFileCheck& Check, bool Colour)
     return std::move(Writer.Out);
 }
 
-std::string SummaryText(const TFileCheck& Check, bool Colour)
+std::string SummaryText(const TFileCheck& Check, bool Colour, bool WarningsAsErrors)
 {
     const TStyle Style{Colour};
     std::string Line;
@@ -355,6 +355,9 @@ std::string SummaryText(const TFileCheck& Check, bool Colour)
     else
         Append(Line, "mkskills would stop at skill ", std::to_string(Outcome.Records), ", after writing ",
                Counted(Outcome.Records, "record", "records"), " (", Files(Outcome), ")");
+    if (WarningsAsErrors && Check.Count(TSeverity::Warning) > 0)
+        Append(Line, "; the ", Check.Count(TSeverity::Warning) == 1 ? "warning fails" : "warnings fail",
+               " the check (--warnings-as-errors)");
     Line += "\n";
     return Line;
 }

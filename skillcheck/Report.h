@@ -60,7 +60,10 @@ public:
 // The report as text, on Out.
 class TTextReport final : public TReport {
 public:
-    TTextReport(std::ostream& Out, bool Colour) : Out(Out), Colour(Colour) {}
+    TTextReport(std::ostream& Out, bool Colour, bool WarningsAsErrors = false)
+        : Out(Out), Colour(Colour), WarningsAsErrors(WarningsAsErrors)
+    {
+    }
 
     void Start(const TFileCheck& Check) override;
     void Fixed(const TFileCheck& Check, std::size_t Applied) override;
@@ -72,6 +75,7 @@ public:
 private:
     std::ostream& Out;
     bool Colour;
+    bool WarningsAsErrors;
     std::optional<TLineIndex> Lines; // of the file being reported, made at its first diagnostic
 };
 
@@ -89,6 +93,7 @@ public:
 // The collected diagnostics of a check, and its summary line, as the report
 // writes them.
 std::string ReportText(const TFileCheck& Check, bool Colour);
-std::string SummaryText(const TFileCheck& Check, bool Colour);
+// With WarningsAsErrors, a file that has warnings says that they fail it.
+std::string SummaryText(const TFileCheck& Check, bool Colour, bool WarningsAsErrors = false);
 
 } // namespace mkskills

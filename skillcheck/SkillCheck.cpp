@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <tuple>
 #include <unordered_map>
 
 namespace mkskills {
@@ -34,6 +35,7 @@ const std::vector<TDiagnosticKind> Kinds = {
     {"name-control-char", TSeverity::Warning, "a name holding a control character"},
     {"unclosed-comment", TSeverity::Warning, "a comment that runs to the end of the file"},
     {"instruction-as-field", TSeverity::Warning, "a processing instruction in a skill named name or useable: it is read as that field"},
+    {"bad-directive", TSeverity::Warning, "a skillcheck comment directive that names no warning, or is not one"},
 };
 
 std::string Quoted(std::string_view Text)
@@ -204,6 +206,66 @@ std::int64_t ScanElement(std::string_view Text, std::int64_t Start, std::vector<
     return -1;
 }
 
+// The comments of a text the reader took: where each begins and ends, found
+// outside tags (a value may hold "<!--") and CDATA sections.
+std::vector<std::pair<std::size_t, std::size_t>> Comments(std::string_view Text)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> Found;
+    for (std::size_t At = Text.find('<'); At < Text.size(); At = Text.find('<', At)) {
+        const std::string_view Rest = Text.substr(At);
+        if (Rest.starts_with("<!--")) {
+            Found.emplace_back(At, SkipTo(Text, At, "-->"));
+            At = Found.back().second;
+        } else if (Rest.starts_with("<![CDATA[")) {
+            At = SkipTo(Text, At, "]]>");
+        } else if (Rest.starts_with("<?")) {
+            At = SkipTo(Text, At, "?>");
+        } else {
+            At = SkipTag(Text, At + 1);
+        }
+    }
+    return Found;
+}
+
+// The element whose start tag follows At, past white space, comments and
+// instructions: from its "<" to past its end tag. None (-1) when the content
+// At stands in ends first.
+std::pair<std::int64_t, std::int64_t> ElementAfter(std::string_view Text, std::size_t At)
+{
+    for (At = Text.find('<', At); At != std::string_view::npos; At = Text.find('<', At)) {
+        const std::string_view Rest = Text.substr(At);
+        if (Rest.starts_with("<!--")) {
+            At = SkipTo(Text, At, "-->");
+        } else if (Rest.starts_with("<?")) {
+            At = SkipTo(Text, At, "?>");
+        } else if (Rest.size() > 1 && InSet(NameStartChars, static_cast<unsigned char>(Rest[1]))) {
+            const auto Start = static_cast<std::int64_t>(At);
+            const std::int64_t EndTag = ScanElement(Text, Start, nullptr);
+            return {Start, static_cast<std::int64_t>(SkipTag(Text, static_cast<std::size_t>(EndTag >= 0 ? EndTag : Start)))};
+        } else {
+            break;
+        }
+    }
+    return {-1, -1};
+}
+
+std::string_view Trimmed(std::string_view Text)
+{
+    while (!Text.empty() && InSet(WhitespaceChars, static_cast<unsigned char>(Text.front())))
+        Text.remove_prefix(1);
+    while (!Text.empty() && InSet(WhitespaceChars, static_cast<unsigned char>(Text.back())))
+        Text.remove_suffix(1);
+    return Text;
+}
+
+const TDiagnosticKind* KindNamed(std::string_view Name)
+{
+    for (const TDiagnosticKind& Kind : Kinds)
+        if (Kind.Name == Name)
+            return &Kind;
+    return nullptr;
+}
+
 // Everything below works on one parsed text.
 class TChecker {
 public:
@@ -254,6 +316,8 @@ private:
     void CheckName(const TXMLNode& Skill, std::string_view Name);
     void CheckAfterRoot();
     std::vector<std::int64_t> TextRuns(const TXMLNode& Element) const;
+    void ReadDirectives(std::int64_t Root);
+    bool Silenced(const TDiagnostic& D) const;
     void CheckNotice(const TXMLNotice& Notice);
 
     // Where a node stands: an element at its "<", an attribute at its name.
@@ -301,6 +365,12 @@ private:
     };
     // The names are the tree's own texts, which live as long as the check.
     std::unordered_map<std::string_view, TFirstNamed> Names;
+    // The warnings a comment directive silences from From to before To.
+    struct TDirective {
+        std::int64_t From, To;
+        std::vector<std::string> Names;
+    };
+    std::vector<TDirective> Directives;
 };
 
 void TChecker::Run()
@@ -318,6 +388,7 @@ void TChecker::Run()
         return;
     }
     StoppedAt = Reader->SourceOffset();
+    ReadDirectives(OffsetOfNode(FindSkillList(*Document)));
     std::stable_sort(Notices.begin(), Notices.end(),
                      [](const TXMLNotice& A, const TXMLNotice& B) { return A.Offset < B.Offset; });
     Check.Outcome.CreatesFiles = true;
@@ -348,6 +419,8 @@ void TChecker::GiveOut(std::int64_t Before)
     std::size_t Given = 0;
     for (; Given < Held.size() && Held[Given].Diagnostic.Offset < Before; ++Given) {
         const TDiagnostic& D = Held[Given].Diagnostic;
+        if (Silenced(D))
+            continue;
         ++(D.Severity == TSeverity::Error ? Check.Errors : Check.Warnings);
         Sink.Add(Check, D);
     }
@@ -793,6 +866,62 @@ std::vector<std::int64_t> TChecker::TextRuns(const TXMLNode& Element) const
     if (Runs.empty())
         Runs.push_back(OffsetOfValue(Element));
     return Runs;
+}
+
+// A comment "<!-- skillcheck: disable=NAME[,NAME...] -->" silences those
+// warnings in the element that follows it, or in the whole file when it
+// stands before the root element (which begins at Root).
+void TChecker::ReadDirectives(std::int64_t Root)
+{
+    constexpr std::string_view Lead = "skillcheck:";
+    const std::string_view Text = Check.Text;
+    if (Text.find(Lead) == std::string_view::npos)
+        return;
+    for (const auto& [Start, End] : Comments(Text)) {
+        if (End < Start + 7)
+            continue; // one that runs to the end without its "-->"
+        const std::string_view Body = Trimmed(Text.substr(Start + 4, End - Start - 7));
+        if (!Body.starts_with(Lead))
+            continue;
+        const auto At = static_cast<std::int64_t>(Start);
+        const std::string_view Rule = Trimmed(Body.substr(Lead.size()));
+        if (!Rule.starts_with("disable=")) {
+            Warn("bad-directive", At, "a skillcheck directive is \"skillcheck: disable=NAME[,NAME...]\", not " + Shown(Rule));
+            continue;
+        }
+        TDirective Directive{0, std::numeric_limits<std::int64_t>::max(), {}};
+        if (At > Root)
+            std::tie(Directive.From, Directive.To) = ElementAfter(Text, End);
+        for (std::string_view Names = Rule.substr(8); !Names.empty();) {
+            const std::size_t Comma = Names.find(',');
+            const std::string_view Name = Trimmed(Names.substr(0, Comma));
+            Names = Comma == std::string_view::npos ? std::string_view() : Names.substr(Comma + 1);
+            const TDiagnosticKind* Kind = KindNamed(Name);
+            if (Kind == nullptr)
+                Warn("bad-directive", At, "the directive names no warning: " + Shown(Name) +
+                                              " (skillcheck --list-diagnostics lists them)");
+            else if (Kind->Severity == TSeverity::Error)
+                Warn("bad-directive", At, "the directive names the error " + Shown(Name) +
+                                              ": errors cannot be silenced, as mkskills stops on them");
+            else
+                Directive.Names.emplace_back(Name);
+        }
+        if (!Directive.Names.empty())
+            Directives.push_back(std::move(Directive));
+    }
+}
+
+bool TChecker::Silenced(const TDiagnostic& D) const
+{
+    if (D.Severity != TSeverity::Warning)
+        return false;
+    if (std::find(Check.Disabled.begin(), Check.Disabled.end(), D.Name) != Check.Disabled.end())
+        return true;
+    for (const TDirective& Directive : Directives)
+        if (D.Offset >= Directive.From && D.Offset < Directive.To &&
+            std::find(Directive.Names.begin(), Directive.Names.end(), D.Name) != Directive.Names.end())
+            return true;
+    return false;
 }
 
 void TChecker::CheckAfterRoot()

@@ -63,6 +63,7 @@ struct TWouldWrite {
 
 struct TFileCheck {
     std::string FileName;
+    std::vector<std::string> Disabled; // warnings not to report (--disable)
     std::string_view Text; // the bytes checked (empty when the file could not be read), held by Source
     std::shared_ptr<const std::string> Source;
     std::vector<TDiagnostic> Diagnostics; // collected (CheckSkillsText): in text order, the reader's error first

@@ -33,6 +33,10 @@ const char* const SkillcheckHelp =
     "                        editors (its columns count UTF-16 code units), never\n"
     "                        coloured\n"
     "  --warnings-as-errors  fail the check on warnings too\n"
+    "  --disable=NAME[,NAME] do not report these warnings (--list-diagnostics names\n"
+    "                        them); a comment <!-- skillcheck: disable=NAME -->\n"
+    "                        silences them in the element after it, or in the whole\n"
+    "                        file before the root element\n"
     "  --color=WHEN          colour the report: auto (on a terminal, unless NO_COLOR\n"
     "                        is set), always or never; --colour is the same\n"
     "  --list-diagnostics    list every error and warning with its name, and exit\n"
@@ -56,6 +60,7 @@ struct TOptions {
     bool Fix = false;
     bool Diff = false;
     std::string StdinName = "<stdin>";
+    std::vector<std::string> Disabled;
     TColour Colour = TColour::Auto;
     TFormat Format = TFormat::Text;
     std::vector<std::string> Files;
@@ -99,6 +104,22 @@ bool ParseArguments(const std::vector<std::string>& Args, TOptions& Options, std
             Options.StdinName = Option.substr(Option.find('=') + 1);
             if (Options.StdinName.empty())
                 throw TUsageError("--stdin-filename takes a name");
+        } else if (Option.starts_with("--disable=")) {
+            for (std::string_view Names = Option.substr(10);;) {
+                const std::size_t Comma = Names.find(',');
+                const std::string_view Name = Names.substr(0, Comma);
+                const auto Kind = std::find_if(DiagnosticKinds().begin(), DiagnosticKinds().end(),
+                                               [&](const TDiagnosticKind& K) { return K.Name == Name; });
+                if (Kind == DiagnosticKinds().end())
+                    throw TUsageError("--disable names no warning: \"" + std::string(Name) + "\"");
+                if (Kind->Severity == TSeverity::Error)
+                    throw TUsageError("--disable takes warnings: \"" + std::string(Name) +
+                                      "\" is an error, which mkskills stops on");
+                Options.Disabled.emplace_back(Name);
+                if (Comma == std::string_view::npos)
+                    break;
+                Names.remove_prefix(Comma + 1);
+            }
         } else if (Option == "--warnings-as-errors" || Option == "-Werror") {
             Options.WarningsAsErrors = true;
         } else if (Option == "--color" || Option == "--colour") {
@@ -158,6 +179,7 @@ void CheckFile(const std::string& Path, TReport& Report, TFileCheck& Check, cons
     const std::string& Shown = Input ? Run.Options.StdinName : Path;
     try {
         Check.FileName = Shown;
+        Check.Disabled = Run.Options.Disabled;
         Report.Start(Check);
         std::string Text;
         if (LoadSkillsFile(Check, Report, Path, Text)) {
@@ -222,7 +244,7 @@ int RunSkillcheck(const std::vector<std::string>& Args, const TSkillcheckSetting
         else if (Options.Format == TFormat::Sarif)
             Report = &Sarif.emplace(ReportOut, Options.WarningsAsErrors);
         else
-            Report = &Text.emplace(ReportOut, Colour && !FixesInput);
+            Report = &Text.emplace(ReportOut, Colour && !FixesInput, Options.WarningsAsErrors);
     } catch (const TUsageError& Error) {
         Err << Program << ": " << Error.what() << "\nTry 'skillcheck --help' for more information.\n";
         return CheckUsage;

@@ -251,6 +251,50 @@ TEST(Skillcheck, FixIts)
     }
 }
 
+// A warning silenced by --disable, or by a comment directive for the element
+// after it (the whole file before the root); a directive that silences
+// nothing is a warning itself. Errors are never silenced.
+TEST(Skillcheck, Suppressions)
+{
+    const std::string Twice = " <skill name=\"a\"/>\n <skill name=\"a\" usable=\"1\"/>\n";
+    const struct {
+        const char* What;
+        std::string Document;
+        std::vector<std::string> Disabled;
+        std::string Expected; // as Places gives it
+    } Cases[] = {
+        {"nothing silenced", Head + Twice + Tail, {}, "warning duplicate-name 3:2 note 2:2; warning unknown-field 3:18"},
+        {"--disable", Head + Twice + Tail, {"duplicate-name"}, "warning unknown-field 3:18"},
+        {"a directive for the element after it", Head + " <skill name=\"a\"/>\n <!-- skillcheck: disable=duplicate-name -->\n"
+                                                          " <skill name=\"a\"/>\n <skill name=\"a\"/>\n" + Tail,
+         {}, "warning duplicate-name 5:2 note 2:2"},
+        {"a directive naming two, before the root",
+         "<!-- skillcheck: disable=duplicate-name, unknown-field -->\n" + Head + Twice + Tail, {}, ""},
+        {"a directive inside the skill it means: nothing follows it", Head + " <skill name=\"a\"/>\n"
+                                                                          " <skill name=\"a\"><!-- skillcheck: disable=duplicate-name --></skill>\n" + Tail,
+         {}, "warning duplicate-name 3:2 note 2:2"},
+        {"a directive in a value is no comment", Head + " <skill name=\"&lt;!-- skillcheck: disable=x --&gt;\"/>\n" + Tail, {}, ""},
+        {"an unknown name, an error, and no rule", "<!-- skillcheck: disable=dupe,syntax -->\n<!-- skillcheck: off -->\n" + Head + Tail,
+         {}, "warning bad-directive 1:1; warning bad-directive 1:1; warning bad-directive 2:1"},
+        {"an error stays", "<!-- skillcheck: disable=unknown-field -->\n" + Head + " <skill useable=\"x\"/>\n" + Tail,
+         {"unnamed-skill"}, "error useable-not-integer 3:18 note 3:2"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        struct TCollector : TDiagnosticSink {
+            void Add(const TFileCheck&, const TDiagnostic& D) override { Diagnostics.push_back(D); }
+            std::vector<TDiagnostic> Diagnostics;
+        } Collector;
+        TFileCheck Check;
+        Check.FileName = "s.xml";
+        Check.Disabled = Case.Disabled;
+        CheckSkillsText(Check, Case.Document, Collector);
+        Check.Diagnostics = Collector.Diagnostics;
+        EXPECT_EQ(Places(Check), Case.Expected);
+        EXPECT_EQ(Check.Count(TSeverity::Warning) + Check.Count(TSeverity::Error), Check.Diagnostics.size());
+    }
+}
+
 // The form compilers use: the place, the source line under a numbered gutter,
 // the caret under the column (a UTF-8 character and a tab each take one).
 TEST(Skillcheck, ReportForm)
@@ -338,6 +382,11 @@ TEST(Skillcheck, CommandLine)
         {{"--frobnicate"}, 2},
         {{""}, 2}, // an empty FILE names nothing
         {{"--color=auto", "--color=never", Good}, 0},
+        {{"--disable=unknown-field,duplicate-name", Good}, 0},
+        {{"--disable=syntax", Good}, 2},   // errors cannot be silenced
+        {{"--disable=dupe", Good}, 2},     // names no warning
+        {{"--fix", "--diff", Good}, 2},    // --diff shows what --fix does
+        {{"--stdin-filename=", Good}, 2},
         {{"--help"}, 0},
         {{"--version"}, 0},
         {{"--list-diagnostics"}, 0},
