@@ -35,6 +35,8 @@ const std::vector<TDiagnosticKind> Kinds = {
     {"name-control-char", TSeverity::Warning, "a name holding a control character"},
     {"unclosed-comment", TSeverity::Warning, "a comment that runs to the end of the file"},
     {"instruction-as-field", TSeverity::Warning, "a processing instruction in a skill named name or useable: it is read as that field"},
+    {"not-utf8", TSeverity::Warning, "bytes that are not UTF-8 in a file that is UTF-8 by its declaration or by default"},
+    {"byte-reference", TSeverity::Warning, "a character reference from 128 to 255 in a UTF-8 file: its one byte is stored, not its UTF-8"},
     {"bad-directive", TSeverity::Warning, "a skillcheck comment directive that names no warning, or is not one"},
 };
 
@@ -317,6 +319,7 @@ private:
     void CheckAfterRoot();
     std::vector<std::int64_t> TextRuns(const TXMLNode& Element) const;
     void ReadDirectives(std::int64_t Root);
+    void CheckEncoding();
     bool Silenced(const TDiagnostic& D) const;
     void CheckNotice(const TXMLNotice& Notice);
 
@@ -354,6 +357,13 @@ private:
     TXMLStringReader* Reader = nullptr;
     std::vector<TXMLNotice> Notices; // by offset
     std::size_t NoticesGiven = 0;
+    struct TByteReference {
+        std::int64_t Offset; // its "&"
+        std::int64_t Length;
+        unsigned Value;
+    };
+    std::vector<TByteReference> ByteReferences; // by offset
+    std::size_t ByteReferencesGiven = 0;
     std::vector<THeld> Held;
     TFinding Finding = RootText;
     std::uint64_t Found = 0;
@@ -389,6 +399,7 @@ void TChecker::Run()
     }
     StoppedAt = Reader->SourceOffset();
     ReadDirectives(OffsetOfNode(FindSkillList(*Document)));
+    CheckEncoding();
     std::stable_sort(Notices.begin(), Notices.end(),
                      [](const TXMLNotice& A, const TXMLNotice& B) { return A.Offset < B.Offset; });
     Check.Outcome.CreatesFiles = true;
@@ -407,6 +418,17 @@ void TChecker::GiveOut(std::int64_t Before)
     Finding = NoticeFinding;
     for (; NoticesGiven < Notices.size() && Notices[NoticesGiven].Offset < Before; ++NoticesGiven)
         CheckNotice(Notices[NoticesGiven]);
+    for (; ByteReferencesGiven < ByteReferences.size() && ByteReferences[ByteReferencesGiven].Offset < Before;
+         ++ByteReferencesGiven) {
+        const TByteReference& Reference = ByteReferences[ByteReferencesGiven];
+        std::string Character;
+        AppendUtf8(Character, Reference.Value);
+        Warn("byte-reference", Reference.Offset,
+             "the character reference " +
+                 Shown(Check.Text.substr(static_cast<std::size_t>(Reference.Offset), static_cast<std::size_t>(Reference.Length))) +
+                 " is stored as the one byte 0x" + Hex2(Reference.Value) + ", not as the UTF-8 of " + Quoted(Character) +
+                 " as the rest of this UTF-8 file: write " + Quoted(Character) + " itself");
+    }
     Finding = Was;
     const auto Order = [](const THeld& A, const THeld& B) {
         const TDiagnostic& X = A.Diagnostic;
@@ -908,6 +930,88 @@ void TChecker::ReadDirectives(std::int64_t Root)
         }
         if (!Directive.Names.empty())
             Directives.push_back(std::move(Directive));
+    }
+}
+
+// The encoding the declaration names, lower-cased; empty when there is none.
+std::string DeclaredEncoding(std::string_view Text)
+{
+    if (!Text.starts_with("<?xml"))
+        return {};
+    const std::string_view Declaration = Text.substr(0, Text.find("?>"));
+    const std::size_t Name = Declaration.find("encoding");
+    if (Name == std::string_view::npos)
+        return {};
+    const std::size_t Quote = Declaration.find_first_of("\"'", Name);
+    if (Quote == std::string_view::npos)
+        return {};
+    const std::size_t End = Declaration.find(Declaration[Quote], Quote + 1);
+    return Lower(Declaration.substr(Quote + 1, End == std::string_view::npos ? 0 : End - Quote - 1));
+}
+
+// A file that declares UTF-8, or nothing (which in XML means UTF-8), holds
+// UTF-8; mkskills copies bytes, so bytes of another encoding, or a reference
+// that stores one byte of such an encoding, show as "?" on the console and
+// in anything that reads the names as UTF-8. A file that declares an 8-bit
+// encoding is taken at its word.
+void TChecker::CheckEncoding()
+{
+    const std::string Declared = DeclaredEncoding(Check.Text);
+    if (!Declared.empty() && Declared != "utf-8" && Declared != "utf8")
+        return;
+    const std::string_view Text = Check.Text;
+    std::int64_t First = -1, More = 0;
+    for (std::size_t At = 0; At < Text.size();) {
+        if (static_cast<unsigned char>(Text[At]) < 0x80) {
+            ++At;
+            continue;
+        }
+        const TUtf8Char C = NextUtf8Char(Text, At);
+        if (!C.Valid && First < 0)
+            First = static_cast<std::int64_t>(At);
+        else if (!C.Valid)
+            ++More;
+        At += C.Bytes;
+    }
+    if (First >= 0)
+        Warn("not-utf8", First, "bytes that are not UTF-8 in a file that is UTF-8 (" +
+                                    std::string(Declared.empty() ? "by default: it declares no encoding" : "by its declaration") +
+                                    "): mkskills stores them as they are, and they show as \"?\"" +
+                                    (More > 0 ? "; " + std::to_string(More) + (More == 1 ? " more such place follows" : " more such places follow")
+                                              : std::string()),
+             {{NoPlace, "save the file as UTF-8, or declare the encoding it is in (encoding=\"ISO-8859-1\", say)"}});
+    // References from 128 to 255 outside comments, CDATA sections and
+    // instructions, where the reader reads them.
+    std::size_t Skip = 0;
+    for (std::size_t At = Text.find('&'); At != std::string_view::npos; At = Text.find('&', At + 1)) {
+        if (At < Skip)
+            continue;
+        // Past any comment, CDATA section or instruction that holds At.
+        for (std::size_t Open = Text.find('<', Skip); Open != std::string_view::npos && Open < At;
+             Open = Text.find('<', Skip)) {
+            const std::string_view Rest = Text.substr(Open);
+            Skip = Rest.starts_with("<!--")        ? SkipTo(Text, Open, "-->")
+                   : Rest.starts_with("<![CDATA[") ? SkipTo(Text, Open, "]]>")
+                   : Rest.starts_with("<?")        ? SkipTo(Text, Open, "?>")
+                                                   : Open + 1;
+        }
+        if (At < Skip)
+            continue;
+        const std::string_view Reference = Text.substr(At, Text.find(';', At) - At + 1);
+        unsigned Value = 0;
+        bool Valid = Reference.size() > 3 && Reference[1] == '#' && Reference.back() == ';';
+        const bool Hex = Valid && (Reference[2] == 'x');
+        for (std::size_t I = Hex ? 3 : 2; Valid && I + 1 < Reference.size() && Value < 256; ++I) {
+            const char C = Reference[I];
+            const int Digit = C >= '0' && C <= '9' ? C - '0'
+                              : Hex && C >= 'a' && C <= 'f' ? C - 'a' + 10
+                              : Hex && C >= 'A' && C <= 'F' ? C - 'A' + 10
+                                                            : -1;
+            Valid = Digit >= 0;
+            Value = Value * (Hex ? 16 : 10) + static_cast<unsigned>(std::max(Digit, 0));
+        }
+        if (Valid && Value >= 128 && Value <= 255)
+            ByteReferences.push_back({static_cast<std::int64_t>(At), static_cast<std::int64_t>(Reference.size()), Value});
     }
 }
 

@@ -238,13 +238,14 @@ TEST(SkillcheckSarif, PlacesAgreeWithTheTextReport)
         EXPECT_NE(Report.find("f.xml:" + Case.TextPlace + ": "), std::string::npos) << Report;
 
         const json Log = LogOf(Check);
-        const json& Physical = Log.at("runs").at(0).at("results").at(0).at("locations").at(0).at("physicalLocation");
+        // The last result: bytes that are not UTF-8 have a warning of their own before it.
+        const json& Physical = Log.at("runs").at(0).at("results").back().at("locations").at(0).at("physicalLocation");
         const json& Region = Physical.at("region");
         EXPECT_EQ(Place(Region), Case.SarifPlace);
         // The region's bytes are its character's, which hold the place or end where it is.
         const auto ByteOffset = Region.at("byteOffset").get<std::int64_t>();
-        EXPECT_LE(ByteOffset, Check.Diagnostics[0].Offset);
-        EXPECT_LE(Check.Diagnostics[0].Offset, ByteOffset + std::max<std::int64_t>(Region.at("byteLength").get<std::int64_t>(), 1));
+        EXPECT_LE(ByteOffset, Check.Diagnostics.back().Offset);
+        EXPECT_LE(Check.Diagnostics.back().Offset, ByteOffset + std::max<std::int64_t>(Region.at("byteLength").get<std::int64_t>(), 1));
         EXPECT_EQ(Region.at("snippet").at("text"), Case.Snippet);
         EXPECT_EQ(Region.at("endLine"), Region.at("startLine"));
         // One character, or the empty place at a line's or the file's end.
@@ -317,7 +318,8 @@ TEST(SkillcheckSarif, AnyBytesInNamesAndMessages)
     // message made of control bytes.
     const TFileCheck Names = CheckSkillsText(
         "odd \"name\"\\\xE9.xml",
-        Head + " <skill name=\"Caf\xE9\"/>\n <skill name=\"Caf\xE9\"/>\n <skill name=\"a\\b&#10;c\"/>\n" + Tail);
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Head +
+            " <skill name=\"Caf\xE9\"/>\n <skill name=\"Caf\xE9\"/>\n <skill name=\"a\\b&#10;c\"/>\n" + Tail);
     const json Log = LogOf(Names);
     const json& Run = Log.at("runs").at(0);
 #ifdef _WIN32

@@ -160,7 +160,7 @@ TEST(Skillcheck, WarningsForWhatIsAcceptedSilently)
         {"a second list", Head + Tail + "<skills/>\n", "warning unread-text 3:1", "a second root element"},
         {"text after the root", Head + Tail + "done\n", "warning unread-text 3:1"},
         {"a reference above a byte", Head + " <skill name=\"Caf&#233;\"/>\n <skill name=\"&#1234;\"/>\n" + Tail,
-         "warning wide-char-reference 3:15", "stored as one byte, 0xD2"},
+         "warning byte-reference 2:18; warning wide-char-reference 3:15", "stored as one byte, 0xD2"},
         {"white space around a name", Head + " <skill name=\" Archery\"/>\n <skill><name> Fencing </name></skill>\n" + Tail,
          "warning name-whitespace 2:15", "white space at its start"},
         {"a line break in a name", Head + " <skill name=\"a&#10;b\"/>\n" + Tail, "warning name-control-char 2:9",
@@ -168,6 +168,13 @@ TEST(Skillcheck, WarningsForWhatIsAcceptedSilently)
         {"an instruction read as a field", Head + " <skill useable=\"1\"><?name Fog?><?note x?></skill>\n" + Tail,
          "warning instruction-as-field 2:21", "read as the field \"name\", its text \"Fog\""},
         {"a comment not closed after the root", Head + Tail + "<!-- end\n", "warning unclosed-comment 3:1"},
+        // A file that is UTF-8 by its declaration or by default.
+        {"Latin-1 bytes in a UTF-8 file", Head + " <skill name=\"f\xFCr Anf\xE4nger\"/>\n" + Tail,
+         "warning not-utf8 2:16 note -", "1 more such place follows"},
+        {"a reference to a byte above 127", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Head + " <skill name=\"f&#xFC;r\"/>\n" + Tail,
+         "warning byte-reference 2:16", "stored as the one byte 0xFC, not as the UTF-8 of \"\xC3\xBC\""},
+        {"such references where the reader does not read them", Head + " <!-- &#252; --><skill><name><![CDATA[&#252;]]></name></skill>\n" + Tail, ""},
+        {"an 8-bit file that says so", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Head + " <skill name=\"f\xFCr &#252;\"/>\n" + Tail, ""},
         // The reader stops on its last byte, inside the comment: nothing there is unread text.
         {"a comment not closed after the root, its last byte not blank", "<a/><!-- x",
          "warning unclosed-comment 1:5"},
