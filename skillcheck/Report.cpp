@@ -75,7 +75,9 @@ void WritePrintable(std::ostream& Out, std::string_view Text) noexcept
 // The source as shown: a tab or another control byte takes one column, as a
 // space or a "?", and a run of bytes that is not UTF-8 one U+FFFD, as a
 // viewer decodes it, so that the caret lines up under it.
-std::string SourceShown(std::string_view Line)
+// Within the Flagged bytes, a tab shows as an arrow, so that a value that
+// looks right but holds one shows it.
+std::string SourceShown(std::string_view Line, std::size_t FlaggedFrom = 0, std::size_t FlaggedTo = 0)
 {
     std::string Result;
     Result.reserve(Line.size());
@@ -83,6 +85,8 @@ std::string SourceShown(std::string_view Line)
         const TUtf8Char C = NextUtf8Char(Line, At);
         if (!C.Valid)
             AppendUtf8(Result, 0xFFFD);
+        else if (C.Point == '\t' && At >= FlaggedFrom && At < FlaggedTo)
+            AppendUtf8(Result, 0x2192);
         else if (C.Point == '\t')
             Result += ' ';
         else if (C.Point < 32 || C.Point == 127)
@@ -126,7 +130,7 @@ public:
         if (!Error)
             Append(Out, " [", Style.Warning(), D.Name, Style.Reset(), "]");
         Out += "\n";
-        Excerpt(D.Offset, D.Fixes);
+        Excerpt(D.Offset, D.Fixes, D.Length);
         for (const TDiagnosticNote& Note : D.Notes) {
             const std::int64_t At = Note.Offset == NoPlace ? D.Offset : Note.Offset;
             Head(At, Style.Note(), "note");
@@ -150,7 +154,7 @@ private:
         Append(Out, ":", Style.Reset(), " ", Colour, Severity, ":", Style.Reset(), " ");
     }
 
-    void Excerpt(std::int64_t Offset, const std::vector<TFixIt>& Fixes = {})
+    void Excerpt(std::int64_t Offset, const std::vector<TFixIt>& Fixes = {}, std::int64_t Length = 0)
     {
         if (Offset < 0)
             return;
@@ -176,8 +180,8 @@ private:
         }
         const std::string Number = std::to_string(Place.Line);
         const std::string Gutter(std::max<std::size_t>(Number.size(), 4), ' ');
-        Append(Out, " ", std::string(Gutter.size() - Number.size(), ' '), Number, " | ", Before, SourceShown(Line),
-               After, "\n");
+        Append(Out, " ", std::string(Gutter.size() - Number.size(), ' '), Number, " | ", Before,
+               SourceShown(Line, Caret, Caret + static_cast<std::size_t>(std::max<std::int64_t>(Length, 0))), After, "\n");
         Append(Out, " ", Gutter, " | ", std::string(Before.size(), ' '), CaretPadding(Line, Caret), Style.Caret(), "^",
                Style.Reset(), "\n");
         // The fix-its on the shown line, each under the text it replaces, as

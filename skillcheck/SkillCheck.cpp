@@ -116,13 +116,37 @@ std::string_view NearField(std::string_view Name)
     return {};
 }
 
-// Why a value that looks like a number is refused, when white space after it
-// is the reason (before it, white space is allowed).
+// Why a value that looks like a number is refused, when white space is the
+// reason: only spaces may stand before it, nothing after it.
 std::string WhiteSpaceHint(std::string_view Value)
 {
+    const std::size_t First = Value.find_first_not_of(' ');
+    if (First != std::string_view::npos && InSet(WhitespaceChars, static_cast<unsigned char>(Value[First])))
+        return ", without the tab or line break before it (only spaces may stand before the number)";
     if (!Value.empty() && InSet(WhitespaceChars, static_cast<unsigned char>(Value.back())))
         return ", without the white space after it";
     return {};
+}
+
+// Integer text but for its size, as mkskills reads it: after spaces, hex
+// digits after "$", "x" or "0x", or a sign and decimal digits; up to a NUL.
+bool IsWholeNumber(std::string_view Value)
+{
+    Value = Value.substr(0, Value.find('\0'));
+    Value.remove_prefix(std::min(Value.find_first_not_of(' '), Value.size()));
+    const auto All = [&](auto Digit) { return !Value.empty() && std::all_of(Value.begin(), Value.end(), Digit); };
+    const auto Hex = [](char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); };
+    if (Value.starts_with("0x") || Value.starts_with("0X")) {
+        Value.remove_prefix(2);
+        return All(Hex);
+    }
+    if (!Value.empty() && (Value.front() == '$' || Value.front() == 'x' || Value.front() == 'X')) {
+        Value.remove_prefix(1);
+        return All(Hex);
+    }
+    if (!Value.empty() && (Value.front() == '-' || Value.front() == '+'))
+        Value.remove_prefix(1);
+    return All([](char C) { return C >= '0' && C <= '9'; });
 }
 
 bool IsField(std::string_view Name)
@@ -293,7 +317,7 @@ private:
              std::vector<TDiagnosticNote> Notes = {}, std::vector<TFixIt> Fixes = {})
     {
         Held.push_back({Finding, Found++,
-                        {Severity, std::string(Name), Offset, std::move(Message), std::move(Notes), std::move(Fixes)}});
+                        {Severity, std::string(Name), Offset, std::move(Message), std::move(Notes), std::move(Fixes), 0}});
     }
     // Gives out every diagnostic before Offset, in order.
     void GiveOut(std::int64_t Before);
@@ -311,11 +335,13 @@ private:
     std::vector<TDiagnosticNote> RefusalNotes(const EXMLError& Error) const;
     void PlaceRefusal(const EXMLError& Error, TRefusal& Refusal) const;
     std::vector<TFixIt> RefusalFixes(const EXMLError& Error) const;
+    std::string_view UnquotedValue(const EXMLError& Error) const;
     void EncodingNotes(std::vector<TDiagnosticNote>& Notes) const;
     void CheckSkills(const TXMLNode& SkillList);
     void CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkillValues& Values);
     void CheckFields(const TXMLNode& Skill, std::int64_t Index, std::string_view Name);
     void CheckName(const TXMLNode& Skill, std::string_view Name);
+    void CheckNameUnique(const TXMLNode& Skill, std::int64_t Index, std::string_view Name);
     void CheckAfterRoot();
     std::vector<std::int64_t> TextRuns(const TXMLNode& Element) const;
     void ReadDirectives(std::int64_t Root);
@@ -503,6 +529,18 @@ void TChecker::PlaceRefusal(const EXMLError& Error, TRefusal& Refusal) const
         MoveTo(Error.Element.Offset);
 }
 
+// The value written without quotes where a quoted one was due: up to the end
+// of the tag, white space or another quote. Empty when there is none.
+std::string_view TChecker::UnquotedValue(const EXMLError& Error) const
+{
+    const std::string_view Here = TextAt(Error.Offset);
+    std::size_t End = 0;
+    while (End < Here.size() && Here[End] != '>' && Here[End] != '/' && Here[End] != '<' && Here[End] != '"' &&
+           Here[End] != '\'' && Here[End] != '=' && !InSet(WhitespaceChars, static_cast<unsigned char>(Here[End])))
+        ++End;
+    return Here.substr(0, End);
+}
+
 // The one mechanical repair of a refusal, where there is one: what the notes
 // tell the user to write.
 std::vector<TFixIt> TChecker::RefusalFixes(const EXMLError& Error) const
@@ -549,6 +587,10 @@ std::vector<TFixIt> TChecker::RefusalFixes(const EXMLError& Error) const
     case K::LessThanInValue:
         if (Here.starts_with("<"))
             return {{Error.Offset, 1, "&lt;"}};
+        break;
+    case K::AttributeWithoutValue:
+        if (const std::string_view Value = UnquotedValue(Error); !Value.empty())
+            return {{Error.Offset, static_cast<std::int64_t>(Value.size()), "\"" + std::string(Value) + "\""}};
         break;
     case K::EndTagMismatch: {
         // A misspelt end tag: close to the open element's name, and the name
@@ -617,6 +659,9 @@ std::vector<TDiagnosticNote> TChecker::RefusalNotes(const EXMLError& Error) cons
     case K::TagNotTerminated:
     case K::EqualsMissing:
     case K::AttributeWithoutValue:
+        if (Error.Kind == K::AttributeWithoutValue && !UnquotedValue(Error).empty())
+            Notes.push_back({NoPlace, "an attribute value stands in quotes: write " + Error.Name + "=\"" +
+                                          std::string(UnquotedValue(Error)) + "\""});
         // A quote just before the stop closed a value that began earlier: the
         // usual cause is a closing quote left out there.
         if (Error.Kind == K::TagNotTerminated && Error.Offset > 0 && Error.Element.Known()) {
@@ -693,6 +738,8 @@ std::vector<TDiagnosticNote> TChecker::RefusalNotes(const EXMLError& Error) cons
     default:
         break;
     }
+    if (Check.Text.empty())
+        Notes.push_back({NoPlace, "the file is empty: skills.xml needs one root element, such as <skills></skills>"});
     if (Error.UnclosedComment >= 0 &&
         (Error.Kind == K::NoEndingTag || Error.Kind == K::MissingElement || Error.Kind == K::EndTagMismatch))
         Notes.push_back({Error.UnclosedComment, "this comment is not closed with \"-->\", so it runs to the end "
@@ -719,16 +766,24 @@ void TChecker::CheckSkills(const TXMLNode& SkillList)
             std::string_view Name;
             if (const TXMLNode* NameNode = Node->FindChild("name"))
                 Name = NameNode->Value;
+            const std::string_view Value = Useable ? std::string_view(Useable->Value) : "";
             Add(TSeverity::Error, "useable-not-integer", Useable ? OffsetOfValue(*Useable) : OffsetOfNode(*Node),
                 Error.Message() + ".",
-                {{OffsetOfNode(*Node), "in " + SkillTitle(Index, Name) + ", whose useable value " +
-                                           Shown(Useable ? std::string_view(Useable->Value) : "") +
-                                           " is not integer text: write a whole number, such as 1" +
-                                           WhiteSpaceHint(Useable ? std::string_view(Useable->Value) : "")}});
+                {{OffsetOfNode(*Node), "in " + SkillTitle(Index, Name) + ", whose useable value " + Shown(Value) +
+                                           (IsWholeNumber(Value)
+                                                ? " is a whole number outside -2147483648 to 2147483647, the range "
+                                                  "mkskills reads: write one from 0 to 255"
+                                                : " is not integer text: write a whole number, such as 1" +
+                                                      WhiteSpaceHint(Value))}});
+            if (Useable != nullptr && OffsetOfValue(*Useable) == Reader->OffsetOf(Useable->Value.data()))
+                Held.back().Diagnostic.Length = static_cast<std::int64_t>(Value.size()); // the value as written
             if (!Failed)
                 Check.Outcome.Completes = false;
             Failed = true;
+            // The rest of the skill is checked as any other's.
             CheckFields(*Node, Index, Name);
+            CheckName(*Node, Name);
+            CheckNameUnique(*Node, Index, Name);
             ++Index;
             continue;
         }
@@ -768,6 +823,11 @@ void TChecker::CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkil
     }
     CheckFields(Skill, Index, Name);
     CheckName(Skill, Name);
+    CheckNameUnique(Skill, Index, Name);
+}
+
+void TChecker::CheckNameUnique(const TXMLNode& Skill, std::int64_t Index, std::string_view Name)
+{
     if (!Name.empty()) {
         const std::int64_t At = OffsetOfNode(Skill);
         const auto [Earlier, Inserted] = Names.try_emplace(Name, TFirstNamed{Index, At});
@@ -1096,7 +1156,8 @@ bool LoadSkillsFile(TFileCheck& Check, TDiagnosticSink& Sink, const std::string&
     const auto Fail = [&](const std::string& What, int ErrorNumber) {
         const TDiagnostic D{TSeverity::Error, "cannot-read", -1, What + ".",
                             {{NoPlace, "the system says: " + HostErrorText(ErrorNumber)}},
-                            {}};
+                            {},
+                            0};
         ++Check.Errors;
         Sink.Add(Check, D);
     };

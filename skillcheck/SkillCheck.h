@@ -40,6 +40,7 @@ struct TDiagnostic {
     std::string Message;      // errors: mkskills' own message, with its full stop
     std::vector<TDiagnosticNote> Notes;
     std::vector<TFixIt> Fixes; // none, or the one repair that does what the notes say
+    std::int64_t Length = 0;   // the bytes of the text it is about, from Offset; 0 for a place alone
 };
 
 // One kind of diagnostic, for help texts and machine-readable reports.

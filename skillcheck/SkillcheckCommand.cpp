@@ -195,7 +195,8 @@ void CheckFile(const std::string& Path, TReport& Report, TFileCheck& Check, cons
                         const TDiagnostic Failed{TSeverity::Error, "cannot-write", -1, "Cannot write file " + Shown + ".",
                                                  {{NoPlace, "the system says: " + HostErrorText(Error) +
                                                                 "; the file is as it was"}},
-                                                 {}};
+                                                 {},
+                                                 0};
                         Report.Add(Check, Failed);
                         Fixed.Text = Text;
                     } else {

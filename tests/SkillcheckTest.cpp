@@ -101,7 +101,9 @@ TEST(Skillcheck, ErrorsAndTheirCauses)
         {"UTF-16 text without a mark", std::string("<\0s\0/\0>\0", 8), "error syntax 1:1 note 1:1",
          "looks like UTF-16"},
         {"text before the root", "skills\n" + Head + Tail, "error syntax 1:1 note -", "Missing element."},
-        {"an empty file", "", "error syntax 1:1", "Unexpected end of data."},
+        {"an empty file", "", "error syntax 1:1 note -", "the file is empty"},
+        {"a value without quotes", Head + " <skill name=\"a\" useable=1/>\n" + Tail, "error syntax 2:26 note - note 2:2",
+         "an attribute value stands in quotes: write useable=\"1\""},
         {"a comment not closed", Head + " <!-- old skills\n <skill name=\"a\"/>\n" + Tail,
          "error syntax 2:2 note 4:10 note 1:1 note -", "this comment is not closed"},
         {"a CDATA section not closed", Head + " <skill><name><![CDATA[a]]</name></skill>\n" + Tail,
@@ -121,6 +123,13 @@ TEST(Skillcheck, ErrorsAndTheirCauses)
                 " <skill name=\"c\"><useable>x</useable></skill>\n" + Tail,
          "error useable-not-integer 3:27 note 3:2; error useable-not-integer 4:27 note 4:2",
          "in skill 1 (\"b\"), whose useable value \"yes\""},
+        {"a useable value out of range", Head + " <skill name=\"a\" useable=\"2147483648\"/>\n" + Tail,
+         "error useable-not-integer 2:27 note 2:2", "a whole number outside -2147483648 to 2147483647"},
+        {"a tab before a useable value", Head + " <skill name=\"a\" useable=\"\t7\"/>\n" + Tail,
+         "error useable-not-integer 2:27 note 2:2", "without the tab or line break before it"},
+        // The skill's warnings too, beside its error.
+        {"warnings of a skill that has an error", Head + " <skill name=\"a\"/>\n <skill name=\"a \" useable=\"x\" nmae=\"z\"/>\n" + Tail,
+         "warning name-whitespace 3:15; error useable-not-integer 3:28 note 3:2; warning unknown-field 3:31"},
     });
 }
 
@@ -327,6 +336,9 @@ TEST(Skillcheck, ReportForm)
         {"bytes that are not UTF-8 before the place", "<s name=\"\xE9\xE2\x82\" x=1/>",
          "    1 | <s name=\"\xEF\xBF\xBD\xEF\xBF\xBD\" x=1/>\n      |                ^\n"},
         {"the line feed of a CR LF", "<a></a\r\n", "    1 | <a></a\n      |       ^\n"},
+        // A tab inside the text a diagnostic is about shows; elsewhere it is a space.
+        {"a tab in a flagged value", "<s>\t<k name=\"a\" useable=\"\t7\"/></s>",
+         "    1 | <s> <k name=\"a\" useable=\"\xE2\x86\x92" "7\"/></s>\n      |                          ^\n"},
     };
     for (const auto& Caret : Carets) {
         SCOPED_TRACE(Caret.What);
