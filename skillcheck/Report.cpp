@@ -332,6 +332,83 @@ void TTextReport::OutOfMemory(std::string_view FileName) noexcept
 
 void TTextReport::Finish(int) {}
 
+namespace {
+
+// A workflow command's message: "%", CR and LF as %25, %0D and %0A, so that
+// nothing in it ends the command; a property's value also ":" and ",".
+void PutEscaped(std::ostream& Out, std::string_view Text, bool Property) noexcept
+{
+    for (const char C : Text) {
+        switch (C) {
+        case '%': Out << "%25"; break;
+        case '\r': Out << "%0D"; break;
+        case '\n': Out << "%0A"; break;
+        case ':': Property ? Out << "%3A" : Out.put(C); break;
+        case ',': Property ? Out << "%2C" : Out.put(C); break;
+        default: Out.put(C);
+        }
+    }
+}
+
+} // namespace
+
+void TGithubReport::Start(const TFileCheck&)
+{
+    Lines.reset();
+}
+
+void TGithubReport::Fixed(const TFileCheck& Check, std::size_t Applied)
+{
+    Out << Printable(Check.FileName) << ": --fix applied " << Applied << (Applied == 1 ? " fix" : " fixes") << "\n";
+}
+
+void TGithubReport::Add(const TFileCheck& Check, const TDiagnostic& D)
+{
+    if (!Lines)
+        Lines.emplace(Check.Text);
+    // The notes are part of the message, each with its place.
+    std::string Message = Printable(D.Message);
+    for (const TDiagnosticNote& Note : D.Notes) {
+        if (!Message.ends_with('.') && !Message.ends_with('?'))
+            Message += '.';
+        Message += " Note";
+        if (Note.Offset != NoPlace) {
+            const TLineColumn At = Lines->At(Note.Offset);
+            Append(Message, " (", std::to_string(At.Line), ":", std::to_string(At.Column), ")");
+        }
+        Append(Message, ": ", Printable(Note.Text), ".");
+    }
+    Out << (D.Severity == TSeverity::Error || WarningsAsErrors ? "::error file=" : "::warning file=");
+    PutEscaped(Out, Printable(Check.FileName), true);
+    if (D.Offset >= 0) {
+        const TLineColumn At = Lines->At(D.Offset);
+        Out << ",line=" << At.Line << ",col=" << At.Column;
+    }
+    Out << ",title=";
+    PutEscaped(Out, D.Name, true);
+    Out << "::";
+    PutEscaped(Out, Message, false);
+    Out << "\n";
+}
+
+void TGithubReport::Done(const TFileCheck& Check)
+{
+    Lines.reset();
+    Out << SummaryText(Check, false, WarningsAsErrors) << std::flush;
+}
+
+void TGithubReport::OutOfMemory(std::string_view FileName) noexcept
+{
+    Lines.reset();
+    Out << "::error file=";
+    PutEscaped(Out, FileName, true);
+    Out << ",title=" << OutOfMemoryName << "::" << OutOfMemoryMessage << " Note: " << OutOfMemoryNote << ".\n";
+    WritePrintable(Out, FileName);
+    Out << ": skillcheck could not finish: it ran out of memory\n" << std::flush;
+}
+
+void TGithubReport::Finish(int) {}
+
 std::string ReportText(const TFileCheck& Check, bool Colour)
 {
     const TLineIndex Lines(Check.Text);

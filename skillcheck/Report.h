@@ -79,6 +79,27 @@ private:
     std::optional<TLineIndex> Lines; // of the file being reported, made at its first diagnostic
 };
 
+// The report as GitHub Actions workflow commands (--format=github): each
+// diagnostic one "::error" or "::warning" line that the runner shows as an
+// annotation at its line and column, its notes in its message; the summaries
+// as plain lines.
+class TGithubReport final : public TReport {
+public:
+    TGithubReport(std::ostream& Out, bool WarningsAsErrors) : Out(Out), WarningsAsErrors(WarningsAsErrors) {}
+
+    void Start(const TFileCheck& Check) override;
+    void Fixed(const TFileCheck& Check, std::size_t Applied) override;
+    void Add(const TFileCheck& Check, const TDiagnostic& D) override;
+    void Done(const TFileCheck& Check) override;
+    void OutOfMemory(std::string_view FileName) noexcept override;
+    void Finish(int ExitStatus) override;
+
+private:
+    std::ostream& Out;
+    bool WarningsAsErrors;
+    std::optional<TLineIndex> Lines;
+};
+
 // No report at all: --diff prints the changes alone.
 class TQuietReport final : public TReport {
 public:

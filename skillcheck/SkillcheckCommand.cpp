@@ -31,7 +31,8 @@ const char* const SkillcheckHelp =
     "  --format=FORMAT       text (the default): the report above; sarif: every\n"
     "                        FILE in one SARIF 2.1.0 log, for code scanning and\n"
     "                        editors (its columns count UTF-16 code units), never\n"
-    "                        coloured\n"
+    "                        coloured; github: GitHub Actions workflow commands,\n"
+    "                        one annotation per diagnostic\n"
     "  --warnings-as-errors  fail the check on warnings too\n"
     "  --disable=NAME[,NAME] do not report these warnings (--list-diagnostics names\n"
     "                        them); a comment <!-- skillcheck: disable=NAME -->\n"
@@ -53,7 +54,7 @@ namespace {
 const char* const Program = "skillcheck";
 
 enum class TColour { Auto, Always, Never };
-enum class TFormat { Text, Sarif };
+enum class TFormat { Text, Sarif, Github };
 
 struct TOptions {
     bool WarningsAsErrors = false;
@@ -136,10 +137,12 @@ bool ParseArguments(const std::vector<std::string>& Args, TOptions& Options, std
                 Options.Format = TFormat::Text;
             else if (Format == "sarif")
                 Options.Format = TFormat::Sarif;
+            else if (Format == "github")
+                Options.Format = TFormat::Github;
             else
-                throw TUsageError("--format takes text or sarif, not \"" + std::string(Format) + "\"");
+                throw TUsageError("--format takes text, sarif or github, not \"" + std::string(Format) + "\"");
         } else if (Option == "--format") {
-            throw TUsageError("--format takes text or sarif, as --format=sarif");
+            throw TUsageError("--format takes text, sarif or github, as --format=sarif");
         } else if (Option == "--help" || Option == "-h") {
             Out << SkillcheckHelp;
             return true;
@@ -228,6 +231,7 @@ int RunSkillcheck(const std::vector<std::string>& Args, const TSkillcheckSetting
     TOptions Options;
     std::optional<TTextReport> Text;
     std::optional<TSarifLog> Sarif; // one log for every FILE
+    std::optional<TGithubReport> Github;
     TQuietReport Quiet;
     TReport* Report = nullptr;
     try {
@@ -244,6 +248,8 @@ int RunSkillcheck(const std::vector<std::string>& Args, const TSkillcheckSetting
             Report = &Quiet;
         else if (Options.Format == TFormat::Sarif)
             Report = &Sarif.emplace(ReportOut, Options.WarningsAsErrors);
+        else if (Options.Format == TFormat::Github)
+            Report = &Github.emplace(ReportOut, Options.WarningsAsErrors);
         else
             Report = &Text.emplace(ReportOut, Colour && !FixesInput, Options.WarningsAsErrors);
     } catch (const TUsageError& Error) {

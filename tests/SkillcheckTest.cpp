@@ -507,3 +507,32 @@ TEST(Skillcheck, FixAndDiffFiles)
 }
 
 } // namespace mkskills
+
+namespace mkskills {
+
+// --format=github: one workflow command per diagnostic at its line and
+// column, its notes in its message, and what would end the command escaped.
+TEST(Skillcheck, GithubAnnotations)
+{
+    TScratchDir Dir;
+    Dir.Write("a,b:c.xml", Head + " <skill name=\"100%\" usable=\"1\"/>\n <skill name=\"100%\"/>\n" + Tail);
+    Dir.Write("bad.xml", Head + " <skill name=\"Fish & Chips\"/>\n" + Tail);
+    const TWorkingDir InDir(Dir);
+    const TCommandRun Run = RunCommand({"--format=github", "a,b:c.xml", "bad.xml"});
+    EXPECT_EQ(Run.Status, CheckFailed);
+    EXPECT_EQ(Run.Out,
+              "::warning file=a%2Cb%3Ac.xml,line=2,col=21,title=unknown-field::unknown attribute \"usable\" is not "
+              "read: did you mean \"useable\"?\n"
+              "::warning file=a%2Cb%3Ac.xml,line=3,col=2,title=duplicate-name::skill 1 (\"100%25\") has the name of "
+              "skill 0 (\"100%25\"). Note (2:2): the name is first given here.\n"
+              "a,b:c.xml: 2 skills, no errors, 2 warnings: mkskills would write 2 records (skills.idx 24 bytes, "
+              "skills.mul 10 bytes)\n"
+              "::error file=bad.xml,line=2,col=20,title=syntax::Unexpected end of data. Note (3:10): mkskills stops "
+              "reading here. Note: this \"&\" begins a reference that is never ended with \";\": write \"&amp;\" for "
+              "a \"&\" in text.\n"
+              "bad.xml: 1 error, no warnings: mkskills would stop before creating skills.idx and skills.mul\n");
+    // With --warnings-as-errors the warnings are errors, as the exit status says.
+    EXPECT_EQ(RunCommand({"--format=github", "-Werror", "a,b:c.xml"}).Out.substr(0, 8), "::error ");
+}
+
+} // namespace mkskills
