@@ -415,8 +415,8 @@ TEST(SkillcheckSarif, CommandLine)
         int Status;
         std::string Says;
     } Usage[] = {
-        {{"--format=xml", Good}, CheckUsage, "--format takes text or sarif, not \"xml\""},
-        {{"--format", "sarif", Good}, CheckUsage, "--format takes text or sarif"},
+        {{"--format=xml", Good}, CheckUsage, "--format takes text, sarif or github, not \"xml\""},
+        {{"--format", "sarif", Good}, CheckUsage, "--format takes text, sarif or github"},
         {{"--format=text", Good}, CheckPassed, ""},
         {{"--format=sarif", "--format=text", Good}, CheckPassed, ""},
     };
