@@ -124,11 +124,11 @@ public:
 
     void Diagnostic(const TDiagnostic& D)
     {
-        const bool Error = D.Severity == TSeverity::Error;
+        const bool Error = D.Severity() == TSeverity::Error;
         Head(D.Offset, Error ? Style.Error() : Style.Warning(), Error ? "error" : "warning");
         Out += Printable(D.Message);
         if (!Error)
-            Append(Out, " [", Style.Warning(), D.Name, Style.Reset(), "]");
+            Append(Out, " [", Style.Warning(), D.Name(), Style.Reset(), "]");
         Out += "\n";
         Excerpt(D.Offset, D.Fixes, D.Length);
         for (const TDiagnosticNote& Note : D.Notes) {
@@ -378,14 +378,14 @@ void TGithubReport::Add(const TFileCheck& Check, const TDiagnostic& D)
         }
         Append(Message, ": ", Printable(Note.Text), ".");
     }
-    Out << (D.Severity == TSeverity::Error || WarningsAsErrors ? "::error file=" : "::warning file=");
+    Out << (D.Severity() == TSeverity::Error || WarningsAsErrors ? "::error file=" : "::warning file=");
     PutEscaped(Out, Printable(Check.FileName), true);
     if (D.Offset >= 0) {
         const TLineColumn At = Lines->At(D.Offset);
         Out << ",line=" << At.Line << ",col=" << At.Column;
     }
     Out << ",title=";
-    PutEscaped(Out, D.Name, true);
+    PutEscaped(Out, D.Name(), true);
     Out << "::";
     PutEscaped(Out, Message, false);
     Out << "\n";
@@ -402,7 +402,7 @@ void TGithubReport::OutOfMemory(std::string_view FileName) noexcept
     Lines.reset();
     Out << "::error file=";
     PutEscaped(Out, FileName, true);
-    Out << ",title=" << OutOfMemoryName << "::" << OutOfMemoryMessage << " Note: " << OutOfMemoryNote << ".\n";
+    Out << ",title=" << KindOf(TKind::OutOfMemory).Name << "::" << OutOfMemoryMessage << " Note: " << OutOfMemoryNote << ".\n";
     WritePrintable(Out, FileName);
     Out << ": skillcheck could not finish: it ran out of memory\n" << std::flush;
 }

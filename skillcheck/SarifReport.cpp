@@ -387,8 +387,8 @@ struct TSarifLog::TImpl {
         if (Current)
             Artifacts[*Current].Length.reset();
         Json.BeginObject();
-        Json.Member("ruleId", OutOfMemoryName);
-        Json.Member("ruleIndex", RuleIndexOf(OutOfMemoryName).value_or(0));
+        Json.Member("ruleId", KindOf(TKind::OutOfMemory).Name);
+        Json.Member("ruleIndex", RuleIndexOf(KindOf(TKind::OutOfMemory).Name).value_or(0));
         Json.Member("level", "error");
         Json.Key("message");
         Json.BeginObject();
@@ -488,10 +488,10 @@ private:
             if (Note.Offset == NoPlace)
                 Message = Sentence(std::move(Message)) + " Note: " + NoteText(Note, FileLevel);
         Json.BeginObject();
-        Json.Member("ruleId", D.Name);
-        if (const std::optional<std::int64_t> Rule = RuleIndexOf(D.Name))
+        Json.Member("ruleId", D.Name());
+        if (const std::optional<std::int64_t> Rule = RuleIndexOf(D.Name()))
             Json.Member("ruleIndex", *Rule);
-        Json.Member("level", D.Severity == TSeverity::Error || WarningsAsErrors ? "error" : "warning");
+        Json.Member("level", D.Severity() == TSeverity::Error || WarningsAsErrors ? "error" : "warning");
         Json.Key("message");
         Json.BeginObject();
         Json.Member("text", Sentence(std::move(Message)));

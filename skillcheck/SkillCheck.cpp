@@ -313,18 +313,18 @@ private:
         TDiagnostic Diagnostic;
     };
 
-    void Add(TSeverity Severity, std::string_view Name, std::int64_t Offset, std::string Message,
-             std::vector<TDiagnosticNote> Notes = {}, std::vector<TFixIt> Fixes = {})
+    void Add(TKind Kind, std::int64_t Offset, std::string Message, std::vector<TDiagnosticNote> Notes = {},
+             std::vector<TFixIt> Fixes = {})
     {
-        Held.push_back({Finding, Found++,
-                        {Severity, std::string(Name), Offset, std::move(Message), std::move(Notes), std::move(Fixes), 0}});
+        Held.push_back({Finding, Found++, {Kind, Offset, std::move(Message), std::move(Notes), std::move(Fixes), 0}});
+    }
+    // The same, for a warning: a call cannot give a warning an error's kind.
+    void Warn(TKind Kind, std::int64_t Offset, std::string Message, std::vector<TDiagnosticNote> Notes = {})
+    {
+        Add(Kind, Offset, std::move(Message), std::move(Notes));
     }
     // Gives out every diagnostic before Offset, in order.
     void GiveOut(std::int64_t Before);
-    void Warn(std::string_view Name, std::int64_t Offset, std::string Message, std::vector<TDiagnosticNote> Notes = {})
-    {
-        Add(TSeverity::Warning, Name, Offset, std::move(Message), std::move(Notes));
-    }
 
     struct TRefusal {
         std::int64_t Main;
@@ -449,7 +449,7 @@ void TChecker::GiveOut(std::int64_t Before)
         const TByteReference& Reference = ByteReferences[ByteReferencesGiven];
         std::string Character;
         AppendUtf8(Character, Reference.Value);
-        Warn("byte-reference", Reference.Offset,
+        Warn(TKind::ByteReference, Reference.Offset,
              "the character reference " +
                  Shown(Check.Text.substr(static_cast<std::size_t>(Reference.Offset), static_cast<std::size_t>(Reference.Length))) +
                  " is stored as the one byte 0x" + Hex2(Reference.Value) + ", not as the UTF-8 of " + Quoted(Character) +
@@ -469,7 +469,7 @@ void TChecker::GiveOut(std::int64_t Before)
         const TDiagnostic& D = Held[Given].Diagnostic;
         if (Silenced(D))
             continue;
-        ++(D.Severity == TSeverity::Error ? Check.Errors : Check.Warnings);
+        ++(D.Severity() == TSeverity::Error ? Check.Errors : Check.Warnings);
         Sink.Add(Check, D);
     }
     Held.erase(Held.begin(), Held.begin() + static_cast<std::ptrdiff_t>(Given));
@@ -496,7 +496,7 @@ void TChecker::ReportRefusal(const EXMLError& Error)
     PlaceRefusal(Error, Refusal);
     if (Refusal.Main != Offset)
         Refusal.Notes.insert(Refusal.Notes.begin(), {Offset, "mkskills stops reading here"});
-    Add(TSeverity::Error, "syntax", Refusal.Main, std::move(Message), std::move(Refusal.Notes),
+    Add(TKind::Syntax, Refusal.Main, std::move(Message), std::move(Refusal.Notes),
         std::move(Refusal.Fixes));
 }
 
@@ -751,7 +751,7 @@ void TChecker::CheckSkills(const TXMLNode& SkillList)
 {
     if (!SkillList.Value.empty())
         for (const std::int64_t Run : TextRuns(SkillList))
-            Warn("unread-text", Run, "text directly inside the root element is not read: skills are its elements");
+            Warn(TKind::UnreadText, Run, "text directly inside the root element is not read: skills are its elements");
     std::int64_t Index = 0;
     Finding = SkillFinding;
     for (const TXMLNode* Node : SkillList.Children) {
@@ -767,7 +767,7 @@ void TChecker::CheckSkills(const TXMLNode& SkillList)
             if (const TXMLNode* NameNode = Node->FindChild("name"))
                 Name = NameNode->Value;
             const std::string_view Value = Useable ? std::string_view(Useable->Value) : "";
-            Add(TSeverity::Error, "useable-not-integer", Useable ? OffsetOfValue(*Useable) : OffsetOfNode(*Node),
+            Add(TKind::UseableNotInteger, Useable ? OffsetOfValue(*Useable) : OffsetOfNode(*Node),
                 Error.Message() + ".",
                 {{OffsetOfNode(*Node), "in " + SkillTitle(Index, Name) + ", whose useable value " + Shown(Value) +
                                            (IsWholeNumber(Value)
@@ -804,7 +804,7 @@ void TChecker::CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkil
             Check.Outcome.IndexBytes += IndexRecordSize;
             Check.Outcome.DataBytes += Length;
         } catch (const Exception& Error) {
-            Add(TSeverity::Error, "data-too-large", OffsetOfNode(Skill), Error.Message() + ".",
+            Add(TKind::DataTooLarge, OffsetOfNode(Skill), Error.Message() + ".",
                 {{NoPlace, "the names of the skills before " + SkillTitle(Index, Name) + " already take " +
                           std::to_string(Check.Outcome.DataBytes) + " bytes of skills.mul"}});
             Check.Outcome.Completes = false;
@@ -818,7 +818,7 @@ void TChecker::CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkil
                                   std::to_string(Full & 0xFF);
             if (Full != Values.Useable)
                 Message += " and shown as " + std::to_string(Values.Useable);
-            Warn("useable-range", OffsetOfValue(*Useable), Message + ": a useable value is one byte, 0 to 255");
+            Warn(TKind::UseableRange, OffsetOfValue(*Useable), Message + ": a useable value is one byte, 0 to 255");
         }
     }
     CheckFields(Skill, Index, Name);
@@ -832,7 +832,7 @@ void TChecker::CheckNameUnique(const TXMLNode& Skill, std::int64_t Index, std::s
         const std::int64_t At = OffsetOfNode(Skill);
         const auto [Earlier, Inserted] = Names.try_emplace(Name, TFirstNamed{Index, At});
         if (!Inserted)
-            Warn("duplicate-name", At, SkillTitle(Index, Name) + " has the name of " +
+            Warn(TKind::DuplicateName, At, SkillTitle(Index, Name) + " has the name of " +
                                           SkillTitle(Earlier->second.Skill, Name),
                  {{Earlier->second.Offset, "the name is first given here"}});
     }
@@ -849,7 +849,7 @@ void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::strin
             if (!IsField(ChildName))
                 continue;
             // mkskills finds a field by its name among all of a skill's children.
-            Warn("instruction-as-field", OffsetOfNode(*Child),
+            Warn(TKind::InstructionAsField, OffsetOfNode(*Child),
                  "the processing instruction <?" + std::string(ChildName) + "?> is read as the field " +
                      Quoted(ChildName) + ", its text " + Shown(Child->Value) + " as the value");
         }
@@ -858,7 +858,7 @@ void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::strin
         if (IsField(ChildName)) {
             const TXMLNode*& Seen = First[ChildName == "name" ? 0 : 1];
             if (Seen != nullptr)
-                Warn("duplicate-field", OffsetOfNode(*Child),
+                Warn(TKind::DuplicateField, OffsetOfNode(*Child),
                      "the field " + Quoted(ChildName) + " is given again: only the first is read",
                      {{OffsetOfNode(*Seen), "the first is here"}});
             else
@@ -866,7 +866,7 @@ void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::strin
             if (Child->NodeType == ntElement)
                 for (const TXMLNode* Inner : Child->Children)
                     if (Inner->NodeType != ntProcessingInstruction)
-                        Warn("unknown-field", OffsetOfNode(*Inner),
+                        Warn(TKind::UnknownField, OffsetOfNode(*Inner),
                              "the " + std::string(Inner->NodeType == ntAttribute ? "attribute " : "element ") +
                                  Quoted(Inner->Name) + " of the field " + Quoted(ChildName) +
                                  " is not read: only its text is");
@@ -877,7 +877,7 @@ void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::strin
             // a skill put inside a wrapper, most likely.
             ++Wrapped;
             if (Wrapped == 1)
-                Warn("wrapped-skills", OffsetOfNode(*Child),
+                Warn(TKind::WrappedSkills, OffsetOfNode(*Child),
                      "the element " + Quoted(ChildName) + " inside " + SkillTitle(Index, Name) +
                          " is not read, nor anything in it: skills are the root element's own elements, so the "
                          "wrapping element " + Quoted(Skill.Name) + " is read as one skill");
@@ -905,14 +905,14 @@ void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::strin
         } else {
             Message += ": a skill has a name and a useable value";
         }
-        Add(TSeverity::Warning, "unknown-field", OffsetOfNode(*Child), Message, {}, std::move(Fixes));
+        Add(TKind::UnknownField, OffsetOfNode(*Child), Message, {}, std::move(Fixes));
     }
     if (!Skill.Value.empty())
         for (const std::int64_t Run : TextRuns(Skill))
-            Warn("unread-text", Run,
+            Warn(TKind::UnreadText, Run,
              "the text of " + SkillTitle(Index, Name) + " is not read: give it as name=\"...\" or <name>...</name>");
     if (First[0] == nullptr && Content)
-        Warn("unnamed-skill", OffsetOfNode(Skill),
+        Warn(TKind::UnnamedSkill, OffsetOfNode(Skill),
              SkillTitle(Index, Name) + " has no name: mkskills writes it with an empty one (an empty <skill/> "
                                        "leaves a gap on purpose without this warning)");
 }
@@ -926,14 +926,14 @@ void TChecker::CheckName(const TXMLNode& Skill, std::string_view Name)
     if (NameNode->NodeType == ntAttribute &&
         (InSet(WhitespaceChars, static_cast<unsigned char>(Name.front())) ||
          InSet(WhitespaceChars, static_cast<unsigned char>(Name.back()))))
-        Warn("name-whitespace", At, "the name " + Shown(Name) + " has white space at its " +
+        Warn(TKind::NameWhitespace, At, "the name " + Shown(Name) + " has white space at its " +
                                         (InSet(WhitespaceChars, static_cast<unsigned char>(Name.front())) ? "start"
                                                                                                           : "end") +
                                         ", which is kept in skills.mul (only element text is trimmed)");
     for (const char C : Name) {
         const auto Byte = static_cast<unsigned char>(C);
         if (Byte < 32 || Byte == 127) {
-            Warn("name-control-char", At, "the name holds the control character 0x" + Hex2(Byte) +
+            Warn(TKind::NameControlChar, At, "the name holds the control character 0x" + Hex2(Byte) +
                                               ", which goes into skills.mul and onto the console line as it is");
             break;
         }
@@ -968,7 +968,7 @@ void TChecker::ReadDirectives(std::int64_t Root)
         const auto At = static_cast<std::int64_t>(Start);
         const std::string_view Rule = Trimmed(Body.substr(Lead.size()));
         if (!Rule.starts_with("disable=")) {
-            Warn("bad-directive", At, "a skillcheck directive is \"skillcheck: disable=NAME[,NAME...]\", not " + Shown(Rule));
+            Warn(TKind::BadDirective, At, "a skillcheck directive is \"skillcheck: disable=NAME[,NAME...]\", not " + Shown(Rule));
             continue;
         }
         TDirective Directive{0, std::numeric_limits<std::int64_t>::max(), {}};
@@ -980,10 +980,10 @@ void TChecker::ReadDirectives(std::int64_t Root)
             Names = Comma == std::string_view::npos ? std::string_view() : Names.substr(Comma + 1);
             const TDiagnosticKind* Kind = KindNamed(Name);
             if (Kind == nullptr)
-                Warn("bad-directive", At, "the directive names no warning: " + Shown(Name) +
+                Warn(TKind::BadDirective, At, "the directive names no warning: " + Shown(Name) +
                                               " (skillcheck --list-diagnostics lists them)");
             else if (Kind->Severity == TSeverity::Error)
-                Warn("bad-directive", At, "the directive names the error " + Shown(Name) +
+                Warn(TKind::BadDirective, At, "the directive names the error " + Shown(Name) +
                                               ": errors cannot be silenced, as mkskills stops on them");
             else
                 Directive.Names.emplace_back(Name);
@@ -1034,7 +1034,7 @@ void TChecker::CheckEncoding()
         At += C.Bytes;
     }
     if (First >= 0)
-        Warn("not-utf8", First, "bytes that are not UTF-8 in a file that is UTF-8 (" +
+        Warn(TKind::NotUtf8, First, "bytes that are not UTF-8 in a file that is UTF-8 (" +
                                     std::string(Declared.empty() ? "by default: it declares no encoding" : "by its declaration") +
                                     "): mkskills stores them as they are, and they show as \"?\"" +
                                     (More > 0 ? "; " + std::to_string(More) + (More == 1 ? " more such place follows" : " more such places follow")
@@ -1077,13 +1077,13 @@ void TChecker::CheckEncoding()
 
 bool TChecker::Silenced(const TDiagnostic& D) const
 {
-    if (D.Severity != TSeverity::Warning)
+    if (D.Severity() != TSeverity::Warning)
         return false;
-    if (std::find(Check.Disabled.begin(), Check.Disabled.end(), D.Name) != Check.Disabled.end())
+    if (std::find(Check.Disabled.begin(), Check.Disabled.end(), D.Name()) != Check.Disabled.end())
         return true;
     for (const TDirective& Directive : Directives)
         if (D.Offset >= Directive.From && D.Offset < Directive.To &&
-            std::find(Directive.Names.begin(), Directive.Names.end(), D.Name) != Directive.Names.end())
+            std::find(Directive.Names.begin(), Directive.Names.end(), D.Name()) != Directive.Names.end())
             return true;
     return false;
 }
@@ -1099,7 +1099,7 @@ void TChecker::CheckAfterRoot()
         if (Notice.Kind == TXMLNotice::UnclosedComment && Notice.Offset <= StoppedAt)
             return;
     const bool Element = Rest.size() > 1 && Rest[0] == '<' && InSet(NameStartChars, static_cast<unsigned char>(Rest[1]));
-    Warn("unread-text", StoppedAt,
+    Warn(TKind::UnreadText, StoppedAt,
          Element ? std::string("a second root element is not read: mkskills reads the first one only, so put "
                                "every skill inside it")
                  : std::string("mkskills stops reading after the root element: what follows is not read"));
@@ -1111,7 +1111,7 @@ void TChecker::CheckNotice(const TXMLNotice& Notice)
     case TXMLNotice::WideCharReference: {
         std::string_view Reference = TextAt(Notice.Offset);
         Reference = Reference.substr(0, Reference.find(';') + 1);
-        Warn("wide-char-reference", Notice.Offset,
+        Warn(TKind::WideCharReference, Notice.Offset,
              "the character reference " + Shown(Reference) + " is stored as one byte, 0x" +
                  Hex2(static_cast<unsigned>(Notice.Value) & 0xFF) +
                  " (its low 8 bits): mkskills reads one byte per character; write the character's UTF-8 "
@@ -1119,7 +1119,7 @@ void TChecker::CheckNotice(const TXMLNotice& Notice)
         break;
     }
     case TXMLNotice::UnclosedComment:
-        Warn("unclosed-comment", Notice.Offset, "this comment is not closed with \"-->\": everything after it is part of it");
+        Warn(TKind::UnclosedComment, Notice.Offset, "this comment is not closed with \"-->\": everything after it is part of it");
         break;
     }
 }
@@ -1129,6 +1129,21 @@ void TChecker::CheckNotice(const TXMLNotice& Notice)
 const std::vector<TDiagnosticKind>& DiagnosticKinds()
 {
     return Kinds;
+}
+
+const TDiagnosticKind& KindOf(TKind Kind)
+{
+    return Kinds[static_cast<std::size_t>(Kind)];
+}
+
+TSeverity TDiagnostic::Severity() const
+{
+    return KindOf(Kind).Severity;
+}
+
+std::string_view TDiagnostic::Name() const
+{
+    return KindOf(Kind).Name;
 }
 
 void CheckSkillsText(TFileCheck& Check, std::string Text, TDiagnosticSink& Sink, std::int64_t MaxDataSize)
@@ -1154,7 +1169,7 @@ TFileCheck CheckSkillsText(std::string FileName, std::string Text, std::int64_t 
 bool LoadSkillsFile(TFileCheck& Check, TDiagnosticSink& Sink, const std::string& Path, std::string& Text)
 {
     const auto Fail = [&](const std::string& What, int ErrorNumber) {
-        const TDiagnostic D{TSeverity::Error, "cannot-read", -1, What + ".",
+        const TDiagnostic D{TKind::CannotRead, -1, What + ".",
                             {{NoPlace, "the system says: " + HostErrorText(ErrorNumber)}},
                             {},
                             0};

@@ -33,14 +33,42 @@ struct TFixIt {
     bool operator==(const TFixIt&) const = default;
 };
 
+// Every kind of diagnostic, in the order of the table that DiagnosticKinds
+// gives: errors first. A diagnostic's name and severity come from the table.
+enum class TKind : std::uint8_t {
+    Syntax,
+    UseableNotInteger,
+    DataTooLarge,
+    CannotRead,
+    OutOfMemory,
+    CannotWrite,
+    UseableRange,
+    UnknownField,
+    DuplicateField,
+    DuplicateName,
+    UnnamedSkill,
+    WrappedSkills,
+    UnreadText,
+    WideCharReference,
+    NameWhitespace,
+    NameControlChar,
+    UnclosedComment,
+    InstructionAsField,
+    NotUtf8,
+    ByteReference,
+    BadDirective,
+};
+
 struct TDiagnostic {
-    TSeverity Severity = TSeverity::Error;
-    std::string Name;         // the stable name of its kind: "unknown-field", "syntax"
+    TKind Kind = TKind::Syntax;
     std::int64_t Offset = -1; // 0-based byte offset; -1 for the file as a whole
     std::string Message;      // errors: mkskills' own message, with its full stop
     std::vector<TDiagnosticNote> Notes;
     std::vector<TFixIt> Fixes; // none, or the one repair that does what the notes say
     std::int64_t Length = 0;   // the bytes of the text it is about, from Offset; 0 for a place alone
+
+    TSeverity Severity() const;
+    std::string_view Name() const; // the stable name of its kind: "unknown-field", "syntax"
 };
 
 // One kind of diagnostic, for help texts and machine-readable reports.
@@ -49,8 +77,9 @@ struct TDiagnosticKind {
     TSeverity Severity;
     std::string_view Summary;
 };
-// Every kind skillcheck reports, errors first.
+// Every kind skillcheck reports, errors first, indexed by TKind.
 const std::vector<TDiagnosticKind>& DiagnosticKinds();
+const TDiagnosticKind& KindOf(TKind Kind);
 
 // What mkskills would write: every record on a complete run, the records
 // before the failing skill otherwise (none when the reader refuses the text).
@@ -102,7 +131,6 @@ bool LoadSkillsFile(TFileCheck& Check, TDiagnosticSink& Sink, const std::string&
 
 // The out-of-memory diagnostic's message and note: skillcheck's own memory ran
 // out, which says nothing of the file or of what mkskills would do.
-inline constexpr std::string_view OutOfMemoryName = "out-of-memory";
 inline constexpr std::string_view OutOfMemoryMessage = "Out of memory.";
 inline constexpr std::string_view OutOfMemoryNote =
     "skillcheck ran out of memory before it finished checking this file; what mkskills would do with it is not known";

@@ -195,7 +195,7 @@ void CheckFile(const std::string& Path, TReport& Report, TFileCheck& Check, cons
                 else if (Fixed.Text != Text) {
                     if (const int Error = HostReplaceFile(Path, Fixed.Text); Error != 0) {
                         ++Check.Errors;
-                        const TDiagnostic Failed{TSeverity::Error, "cannot-write", -1, "Cannot write file " + Shown + ".",
+                        const TDiagnostic Failed{TKind::CannotWrite, -1, "Cannot write file " + Shown + ".",
                                                  {{NoPlace, "the system says: " + HostErrorText(Error) +
                                                                 "; the file is as it was"}},
                                                  {},

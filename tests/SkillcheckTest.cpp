@@ -33,7 +33,7 @@ std::string Places(const TFileCheck& Check)
     for (const TDiagnostic& D : Check.Diagnostics) {
         if (!Text.empty())
             Text += "; ";
-        Text += (D.Severity == TSeverity::Error ? "error " : "warning ") + D.Name + " " + Place(Lines, D.Offset);
+        Text += (D.Severity() == TSeverity::Error ? "error " : "warning ") + std::string(D.Name()) + " " + Place(Lines, D.Offset);
         for (const TDiagnosticNote& Note : D.Notes)
             Text += " note " + Place(Lines, Note.Offset);
     }

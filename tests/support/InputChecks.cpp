@@ -107,7 +107,7 @@ std::string CheckReaderError(const EXMLError& Error, std::string_view Text)
 std::string CheckAgreement(const TRunOutcome& Run, const std::string& Report, const TFileCheck& Check)
 {
     const auto First = std::find_if(Check.Diagnostics.begin(), Check.Diagnostics.end(),
-                                    [](const TDiagnostic& D) { return D.Severity == TSeverity::Error; });
+                                    [](const TDiagnostic& D) { return D.Severity() == TSeverity::Error; });
     if ((First == Check.Diagnostics.end()) != (Run.ExitStatus == 0))
         return "skillcheck " + std::string(First == Check.Diagnostics.end() ? "finds no error" : "finds an error") +
                ", mkskills exits " + std::to_string(Run.ExitStatus);
@@ -375,10 +375,10 @@ std::string CheckSarifLog(const TFileCheck& Check)
         const nlohmann::json& Result = Results[Index];
         const auto Places = std::count_if(D.Notes.begin(), D.Notes.end(),
                                           [](const TDiagnosticNote& Note) { return Note.Offset != NoPlace; });
-        if (Result.at("ruleId") != D.Name ||
+        if (Result.at("ruleId") != std::string(D.Name()) ||
             (Places == 0 ? Result.contains("relatedLocations")
                          : Result.at("relatedLocations").size() != static_cast<std::size_t>(Places)))
-            return "the SARIF result of " + D.Name + " is not its diagnostic";
+            return "the SARIF result of " + std::string(D.Name()) + " is not its diagnostic";
         const nlohmann::json& Region = Result.at("locations").at(0).at("physicalLocation").at("region");
         const auto ByteOffset = Region.at("byteOffset").get<std::int64_t>();
         const auto ByteLength = Region.at("byteLength").get<std::int64_t>();
@@ -387,7 +387,7 @@ std::string CheckSarifLog(const TFileCheck& Check)
             Region.at("endLine") != Region.at("startLine") ||
             Region.at("endColumn").get<std::int64_t>() - Region.at("startColumn").get<std::int64_t>() > 2 ||
             Region.at("endColumn") < Region.at("startColumn"))
-            return "the SARIF region of " + D.Name + " at " + std::to_string(D.Offset) + " is " + Region.dump();
+            return "the SARIF region of " + std::string(D.Name()) + " at " + std::to_string(D.Offset) + " is " + Region.dump();
     }
     return {};
 }
@@ -453,7 +453,7 @@ std::string CheckFixes(const TFileCheck& Check)
     const TFileCheck After = CheckSkillsText(InputFileName, Fixed.Text);
     for (const TDiagnostic& D : After.Diagnostics)
         if (!D.Fixes.empty())
-            return "a fix of " + D.Name + " is left after --fix";
+            return "a fix of " + std::string(D.Name()) + " is left after --fix";
     const auto Before = ReadSkills(Text);
     if (!Before)
         return {};
@@ -482,19 +482,19 @@ std::string CheckSkillcheckInput(std::string_view Bytes)
     std::size_t Lines = 0;
     for (const TDiagnostic& D : Check.Diagnostics) {
         if (D.Offset < 0 || D.Offset > Size)
-            return "diagnostic " + D.Name + " at " + std::to_string(D.Offset);
+            return "diagnostic " + std::string(D.Name()) + " at " + std::to_string(D.Offset);
         for (const TDiagnosticNote& Note : D.Notes)
             if (Note.Offset < NoPlace || Note.Offset > Size)
-                return "a note of " + D.Name + " at " + std::to_string(Note.Offset);
+                return "a note of " + std::string(D.Name()) + " at " + std::to_string(Note.Offset);
         Lines += 1 + D.Notes.size();
     }
     for (std::size_t I = 1; I < Check.Diagnostics.size(); ++I)
         if (Check.Diagnostics[I].Offset < Check.Diagnostics[I - 1].Offset)
-            return "diagnostic " + Check.Diagnostics[I].Name + " out of text order";
+            return "diagnostic " + std::string(Check.Diagnostics[I].Name()) + " out of text order";
     const TLineIndex LineIndex(Check.Text);
     for (const TDiagnostic& D : Check.Diagnostics)
         if (D.Offset >= 0 && LineIndex.At(D.Offset).Column > static_cast<std::int64_t>(LineIndex.LineOf(D.Offset).size()) + 1)
-            return "diagnostic " + D.Name + " at a column past its line's end";
+            return "diagnostic " + std::string(D.Name()) + " at a column past its line's end";
     const std::size_t Errors = Check.Count(TSeverity::Error);
     if (Check.Outcome.Completes != (Errors == 0))
         return "the verdict does not follow the errors";
