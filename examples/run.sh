@@ -3,7 +3,7 @@
 # examples/skills.xml in a scratch directory, then shows the console output,
 # both files in hex and the files as skilldump reads them back. Last, it runs
 # skillcheck on a copy of the example with three typical mistakes put in, to
-# show what a report looks like.
+# show what a report looks like, what --diff would mend and what --fix leaves.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="$root/build/release"
@@ -50,3 +50,7 @@ sed -e 's/"Cloud Reading" useable=/"Cloud Reading" usable=/' \
 echo "--- skillcheck mistakes.xml: the example with three mistakes put in"
 # skillcheck exits 1 when a file has an error, as this one does on purpose.
 "$bin/skillcheck/skillcheck" mistakes.xml || true
+echo "--- skillcheck --diff mistakes.xml: what --fix would change"
+"$bin/skillcheck/skillcheck" --diff mistakes.xml || true
+echo "--- skillcheck --fix mistakes.xml: mended in place, and what is left to the user"
+"$bin/skillcheck/skillcheck" --fix mistakes.xml || true
