@@ -62,6 +62,13 @@ void TSkillFileWriter::Commit()
 {
     if (Failed)
         return;
+    if (DataFd == NoHostFile) { // counting only
+        DataWritten += static_cast<std::int64_t>(DataPending.size());
+        IndexWritten += static_cast<std::int64_t>(IndexPending.size());
+        DataPending.clear();
+        IndexPending.clear();
+        return;
+    }
     if (HostWriteAll(DataFd, DataPending) != 0)
         FailWrite(DataFileName);
     if (HostWriteAll(IndexFd, IndexPending) != 0)

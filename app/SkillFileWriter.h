@@ -13,10 +13,16 @@
 
 namespace mkskills {
 
+// A writer that counts the records instead of writing them: what skillcheck
+// says mkskills would write is what this writer, mkskills' own, made of it.
+struct TCountOnly {};
+
 class TSkillFileWriter {
 public:
     // Creates or truncates the data file, then the index file.
     explicit TSkillFileWriter(std::int64_t MaxDataSize = MaxSkillDataSize);
+    // Creates no file: every record is counted and dropped as it is added.
+    TSkillFileWriter(TCountOnly, std::int64_t MaxDataSize = MaxSkillDataSize) : MaxDataSize(MaxDataSize) {}
     ~TSkillFileWriter();
     TSkillFileWriter(const TSkillFileWriter&) = delete;
     TSkillFileWriter& operator=(const TSkillFileWriter&) = delete;
@@ -32,6 +38,9 @@ public:
     void Close();
     // A write failed: the files were cut back to the last records written out.
     bool WriteFailed() const { return Failed; }
+    // The bytes of the complete records added so far, in each file.
+    std::int64_t DataSize() const { return DataWritten + static_cast<std::int64_t>(DataPending.size()); }
+    std::int64_t IndexSize() const { return IndexWritten + static_cast<std::int64_t>(IndexPending.size()); }
 
 private:
     [[noreturn]] void FailWrite(const char* FileName);

@@ -1,5 +1,6 @@
 #include "skillcheck/SkillCheck.h"
 
+#include "app/SkillFileWriter.h"
 #include "app/SkillList.h"
 #include "skillcheck/Utf8.h"
 #include "Host/Host.h"
@@ -296,7 +297,7 @@ const TDiagnosticKind* KindNamed(std::string_view Name)
 class TChecker {
 public:
     TChecker(TFileCheck& Check, TDiagnosticSink& Sink, std::int64_t MaxDataSize)
-        : Check(Check), Sink(Sink), MaxDataSize(MaxDataSize)
+        : Check(Check), Sink(Sink), Records(TCountOnly{}, MaxDataSize)
     {
     }
     void Run();
@@ -379,7 +380,7 @@ private:
 
     TFileCheck& Check;
     TDiagnosticSink& Sink;
-    std::int64_t MaxDataSize;
+    TSkillFileWriter Records;
     TXMLStringReader* Reader = nullptr;
     std::vector<TXMLNotice> Notices; // by offset
     std::size_t NoticesGiven = 0;
@@ -797,12 +798,13 @@ void TChecker::CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkil
 {
     const std::string_view Name = Values.Name;
     if (!Failed) {
-        const std::int64_t Length = static_cast<std::int64_t>(Name.size()) + 1;
+        // mkskills' own writer, counting instead of writing, says what it writes.
         try {
-            CheckSkillDataSize(Check.Outcome.DataBytes, Length, MaxDataSize);
+            Records.Add(Values.Useable, Name);
+            Records.Commit();
             ++Check.Outcome.Records;
-            Check.Outcome.IndexBytes += IndexRecordSize;
-            Check.Outcome.DataBytes += Length;
+            Check.Outcome.IndexBytes = Records.IndexSize();
+            Check.Outcome.DataBytes = Records.DataSize();
         } catch (const Exception& Error) {
             Add(TKind::DataTooLarge, OffsetOfNode(Skill), Error.Message() + ".",
                 {{NoPlace, "the names of the skills before " + SkillTitle(Index, Name) + " already take " +
