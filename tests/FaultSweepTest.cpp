@@ -62,6 +62,19 @@ void* operator new(std::size_t Size, std::align_val_t Alignment)
 #endif
 
 void* operator new[](std::size_t Size) { return operator new(Size); }
+// The forms that give nullptr instead of throwing (a sort asks for its scratch
+// memory so), counted the same and freed by the delete below.
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(Size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t Size, const std::nothrow_t& NoThrow) noexcept { return operator new(Size, NoThrow); }
+void operator delete(void* Memory, const std::nothrow_t&) noexcept { std::free(Memory); }
+void operator delete[](void* Memory, const std::nothrow_t&) noexcept { std::free(Memory); }
 void operator delete(void* Memory) noexcept { std::free(Memory); }
 void operator delete(void* Memory, std::size_t) noexcept { std::free(Memory); }
 void operator delete[](void* Memory) noexcept { std::free(Memory); }
