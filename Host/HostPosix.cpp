@@ -176,14 +176,20 @@ int HostReplaceFile(const std::string& FileName, std::string_view Bytes)
     struct stat Status {};
     if (::stat(Target.c_str(), &Status) != 0)
         return errno;
+    // Only a regular file is replaced, and only one this user may write: the
+    // directory's permission alone would let a read-only file be replaced.
+    if (!S_ISREG(Status.st_mode))
+        return EINVAL;
+    if (::access(Target.c_str(), W_OK) != 0)
+        return errno;
     std::string Temporary = Target + ".skillcheck-XXXXXX";
     const int Fd = ::mkstemp(Temporary.data());
     if (Fd < 0)
         return errno;
     int Error = HostWriteAll(Fd, Bytes);
-    if (Error == 0 && ::fchmod(Fd, Status.st_mode & 07777) != 0)
-        Error = errno;
     (void)!::fchown(Fd, Status.st_uid, Status.st_gid); // kept where this user may keep them
+    if (Error == 0 && ::fchmod(Fd, Status.st_mode & 07777) != 0) // after it, which clears set-ID bits
+        Error = errno;
     if (Error == 0 && ::fsync(Fd) != 0)
         Error = errno;
     if (::close(Fd) != 0 && Error == 0)

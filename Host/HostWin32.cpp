@@ -147,12 +147,26 @@ int HostClose(THostFile File)
 
 int HostReplaceFile(const std::string& FileName, std::string_view Bytes)
 {
-    const DWORD Attributes = ::GetFileAttributesA(FileName.c_str());
+    // Through a symbolic link: the file it names is replaced, the link stays.
+    std::string Target = FileName;
+    const HANDLE Named = ::CreateFileA(FileName.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (Named == INVALID_HANDLE_VALUE)
+        return LastError();
+    char Final[MAX_PATH + 8];
+    const DWORD Length = ::GetFinalPathNameByHandleA(Named, Final, sizeof Final, FILE_NAME_NORMALIZED);
+    (void)::CloseHandle(Named);
+    if (Length > 0 && Length < sizeof Final)
+        Target.assign(Final, Length);
+    const DWORD Attributes = ::GetFileAttributesA(Target.c_str());
     if (Attributes == INVALID_FILE_ATTRIBUTES)
         return LastError();
-    const std::string Temporary = FileName + ".skillcheck-new";
-    const HANDLE Created = ::CreateFileA(Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                         Attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN), nullptr);
+    if ((Attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return ERROR_ACCESS_DENIED;
+    const std::string Temporary = Target + ".skillcheck-" + std::to_string(::GetCurrentProcessId());
+    const HANDLE Created = ::CreateFileA(Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (Created == INVALID_HANDLE_VALUE)
         return LastError();
     int Error = HostWriteAll(FromHandle(Created), Bytes);
@@ -160,7 +174,9 @@ int HostReplaceFile(const std::string& FileName, std::string_view Bytes)
         Error = LastError();
     if (!::CloseHandle(Created) && Error == 0)
         Error = LastError();
-    if (Error == 0 && !::MoveFileExA(Temporary.c_str(), FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    // The replaced file keeps its attributes and its access rights.
+    if (Error == 0 &&
+        !::ReplaceFileA(Target.c_str(), Temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
         Error = LastError();
     if (Error != 0)
         (void)::DeleteFileA(Temporary.c_str());

@@ -82,6 +82,8 @@ void TSkillFileWriter::Commit()
 void TSkillFileWriter::Close()
 {
     Commit();
+    if (DataFd == NoHostFile)
+        return; // counting only: no file to close
     const THostFile Data = DataFd;
     const THostFile Index = IndexFd;
     DataFd = IndexFd = NoHostFile;

@@ -1,5 +1,7 @@
 #include "skillcheck/Fix.h"
 
+#include "XMLReader/XMLReader.h" // the reader's character sets
+
 #include <algorithm>
 
 namespace mkskills {
@@ -25,7 +27,60 @@ TFixed ApplyFixes(std::string_view Text, std::vector<TFixIt> Fixes)
     return Out;
 }
 
-TFixed FixSkillsText(const std::string& FileName, std::string Text)
+namespace {
+
+bool Completes(const std::string& FileName, const std::string& Text, const std::vector<std::string>& Disabled)
+{
+    struct TNone : TDiagnosticSink {
+        void Add(const TFileCheck&, const TDiagnostic&) override {}
+    } None;
+    TFileCheck Check;
+    Check.FileName = FileName;
+    Check.Disabled = Disabled;
+    CheckSkillsText(Check, Text, None);
+    return Check.Outcome.Completes;
+}
+
+// Every "&" that begins no reference (no name or "#" after it) and every "<"
+// that begins no markup, outside comments, CDATA sections and instructions:
+// the reader stops at the first, so --fix mends them all in one round rather
+// than one round each.
+std::vector<TFixIt> StrayMarkupFixes(std::string_view Text)
+{
+    std::vector<TFixIt> Fixes;
+    const auto Begins = [&](std::size_t At, std::string_view Open, std::string_view Close) -> std::size_t {
+        if (Text.substr(At).starts_with(Open)) {
+            const std::size_t End = Text.find(Close, At + Open.size());
+            return End == std::string_view::npos ? Text.size() : End + Close.size();
+        }
+        return 0;
+    };
+    for (std::size_t At = Text.find_first_of("&<"); At != std::string_view::npos; At = Text.find_first_of("&<", At)) {
+        if (const std::size_t End = std::max({Begins(At, "<!--", "-->"), Begins(At, "<![CDATA[", "]]>"), Begins(At, "<?", "?>")})) {
+            At = End;
+            continue;
+        }
+        const auto Next = At + 1 < Text.size() ? static_cast<unsigned char>(Text[At + 1]) : 0;
+        const bool Name = At + 1 < Text.size() && InSet(NameStartChars, Next);
+        if (Text[At] == '&' && !Name && Next != '#')
+            Fixes.push_back({static_cast<std::int64_t>(At), 1, "&amp;"});
+        else if (Text[At] == '<' && !Name && Next != '/' && Next != '!' && Next != '?')
+            Fixes.push_back({static_cast<std::int64_t>(At), 1, "&lt;"});
+        ++At;
+    }
+    return Fixes;
+}
+
+bool IsStrayMarkupFix(std::string_view Text, const TFixIt& Fix)
+{
+    return Fix.Length == 1 && Fix.Offset >= 0 && static_cast<std::size_t>(Fix.Offset) < Text.size() &&
+           ((Fix.Text == "&amp;" && Text[static_cast<std::size_t>(Fix.Offset)] == '&') ||
+            (Fix.Text == "&lt;" && Text[static_cast<std::size_t>(Fix.Offset)] == '<'));
+}
+
+} // namespace
+
+TFixed FixSkillsText(const std::string& FileName, std::string Text, const std::vector<std::string>& Disabled)
 {
     // The fix-its alone are kept, not the diagnostics.
     struct TFixes : TDiagnosticSink {
@@ -33,17 +88,25 @@ TFixed FixSkillsText(const std::string& FileName, std::string Text)
         std::vector<TFixIt> Fixes;
     };
     // Each round mends at least one place, and a fix never brings back the
-    // mistake it mends; the bound only guards against a fix that would.
+    // mistake it mends; a refusal hides what follows it, so another round
+    // checks again. The bound only guards against a fix that would not.
     TFixed Result{std::move(Text), 0};
-    for (int Round = 0; Round < 64; ++Round) {
+    for (int Round = 0; Round < 1000; ++Round) {
         TFixes Found;
         TFileCheck Check;
         Check.FileName = FileName;
+        Check.Disabled = Disabled;
         CheckSkillsText(Check, Result.Text, Found);
         if (Found.Fixes.empty())
             break;
+        if (std::any_of(Found.Fixes.begin(), Found.Fixes.end(),
+                        [&](const TFixIt& Fix) { return IsStrayMarkupFix(Result.Text, Fix); })) {
+            std::vector<TFixIt> All = StrayMarkupFixes(Result.Text);
+            Found.Fixes.insert(Found.Fixes.end(), All.begin(), All.end());
+        }
         TFixed Fixed = ApplyFixes(Result.Text, std::move(Found.Fixes));
-        if (Fixed.Text == Result.Text)
+        // A round must not make a file that mkskills completes one it stops on.
+        if (Fixed.Text == Result.Text || (Check.Outcome.Completes && !Completes(FileName, Fixed.Text, Disabled)))
             break;
         Result.Text = std::move(Fixed.Text);
         Result.Applied += Fixed.Applied;
@@ -77,7 +140,7 @@ struct TDiffLine {
 std::vector<TDiffLine> DiffLines(const std::vector<std::string_view>& A, const std::vector<std::string_view>& B)
 {
     const auto N = static_cast<std::ptrdiff_t>(A.size()), M = static_cast<std::ptrdiff_t>(B.size());
-    const std::ptrdiff_t Most = std::min<std::ptrdiff_t>(N + M, 2000);
+    const std::ptrdiff_t Most = std::min<std::ptrdiff_t>(N + M, 1000);
     const std::ptrdiff_t Offset = Most + 1;
     std::vector<std::ptrdiff_t> V(static_cast<std::size_t>(2 * Most + 3), 0);
     std::vector<std::vector<std::ptrdiff_t>> Trace;

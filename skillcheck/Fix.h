@@ -21,8 +21,10 @@ struct TFixed {
 // is left for a later round.
 TFixed ApplyFixes(std::string_view Text, std::vector<TFixIt> Fixes);
 
-// Text as --fix leaves it: checked and fixed again until no fix applies.
-TFixed FixSkillsText(const std::string& FileName, std::string Text);
+// Text as --fix leaves it: checked and fixed again until no fix applies, the
+// Disabled warnings left alone. A round that would make a file that mkskills
+// completes one that it stops on is not taken.
+TFixed FixSkillsText(const std::string& FileName, std::string Text, const std::vector<std::string>& Disabled = {});
 
 // The changes from Before to After as a unified diff of FileName ("--- a/",
 // "+++ b/"), three lines of context; empty when there are none.

@@ -299,7 +299,7 @@ void TTextReport::Fixed(const TFileCheck& Check, std::size_t Applied)
 
 void TTextReport::Add(const TFileCheck& Check, const TDiagnostic& D)
 {
-    if (!Lines)
+    if (!Lines || !Lines->Of(Check.Text))
         Lines.emplace(Check.Text);
     TWriter Writer(Check, *Lines, Colour);
     Writer.Diagnostic(D);
@@ -359,12 +359,12 @@ void TGithubReport::Start(const TFileCheck&)
 
 void TGithubReport::Fixed(const TFileCheck& Check, std::size_t Applied)
 {
-    Out << Printable(Check.FileName) << ": --fix applied " << Applied << (Applied == 1 ? " fix" : " fixes") << "\n";
+    Out << "skillcheck: " << Printable(Check.FileName) << ": --fix applied " << Applied << (Applied == 1 ? " fix" : " fixes") << "\n";
 }
 
 void TGithubReport::Add(const TFileCheck& Check, const TDiagnostic& D)
 {
-    if (!Lines)
+    if (!Lines || !Lines->Of(Check.Text))
         Lines.emplace(Check.Text);
     // The notes are part of the message, each with its place.
     std::string Message = Printable(D.Message);
@@ -394,15 +394,21 @@ void TGithubReport::Add(const TFileCheck& Check, const TDiagnostic& D)
 void TGithubReport::Done(const TFileCheck& Check)
 {
     Lines.reset();
-    Out << SummaryText(Check, false, WarningsAsErrors) << std::flush;
+    // A line of its own begins with a fixed word: a file name that looks like
+    // a workflow command is not taken for one.
+    Out << "skillcheck: " << SummaryText(Check, false, WarningsAsErrors) << std::flush;
 }
 
 void TGithubReport::OutOfMemory(std::string_view FileName) noexcept
 {
     Lines.reset();
     Out << "::error file=";
-    PutEscaped(Out, FileName, true);
+    for (const char C : FileName) { // as Printable shows it, asking for no memory
+        const TEscaped E = Escaped(C);
+        PutEscaped(Out, E.Size == 0 ? std::string_view(&C, 1) : std::string_view(E.Text, E.Size), true);
+    }
     Out << ",title=" << KindOf(TKind::OutOfMemory).Name << "::" << OutOfMemoryMessage << " Note: " << OutOfMemoryNote << ".\n";
+    Out << "skillcheck: ";
     WritePrintable(Out, FileName);
     Out << ": skillcheck could not finish: it ran out of memory\n" << std::flush;
 }

@@ -32,6 +32,8 @@ public:
     std::string_view LineOf(std::int64_t Offset) const;
     // The offset of that line's first byte.
     std::int64_t LineStart(std::int64_t Offset) const;
+    // Whether this is the index of Other (the same bytes in the same place).
+    bool Of(std::string_view Other) const { return Other.data() == Text.data() && Other.size() == Text.size(); }
 
 private:
     std::int64_t Clamped(std::int64_t Offset) const;

@@ -39,6 +39,8 @@ public:
         std::int64_t LineEnd = 0; // the end of the line's text, before its line end
     };
 
+    bool Of(std::string_view Other) const { return Lines.Of(Other); }
+
     explicit TColumns(std::string_view Text) : Text(Text), Lines(Text)
     {
         std::int64_t Column = 1;
@@ -354,7 +356,7 @@ struct TSarifLog::TImpl {
             return;
         if (D.Offset < 0)
             Read = false;
-        if (!Columns)
+        if (!Columns || !Columns->Of(Check.Text))
             Columns.emplace(Check.Text);
         // Written whole or not at all: a result cut short by a failure would
         // leave the log unreadable.

@@ -17,7 +17,7 @@ namespace mkskills {
 
 namespace {
 
-const std::vector<TDiagnosticKind> Kinds = {
+const TDiagnosticKind KindTable[] = {
     {"syntax", TSeverity::Error, "mkskills' reader refuses the text"},
     {"useable-not-integer", TSeverity::Error, "a skill's useable value is not integer text"},
     {"data-too-large", TSeverity::Error, "the names add up to more than skills.mul can hold"},
@@ -40,6 +40,9 @@ const std::vector<TDiagnosticKind> Kinds = {
     {"byte-reference", TSeverity::Warning, "a character reference from 128 to 255 in a UTF-8 file: its one byte is stored, not its UTF-8"},
     {"bad-directive", TSeverity::Warning, "a skillcheck comment directive that names no warning, or is not one"},
 };
+// One row for each TKind, in its order.
+static_assert(std::size(KindTable) == static_cast<std::size_t>(TKind::BadDirective) + 1);
+const std::vector<TDiagnosticKind> Kinds(std::begin(KindTable), std::end(KindTable));
 
 std::string Quoted(std::string_view Text)
 {
@@ -127,6 +130,28 @@ std::string WhiteSpaceHint(std::string_view Value)
     if (!Value.empty() && InSet(WhitespaceChars, static_cast<unsigned char>(Value.back())))
         return ", without the white space after it";
     return {};
+}
+
+// "</", or "<" and a name that white space, "/" or ">" ends.
+bool LooksLikeTag(std::string_view Text)
+{
+    if (Text.starts_with("</"))
+        return true;
+    std::size_t End = 1;
+    while (End < Text.size() && InSet(NameChars, static_cast<unsigned char>(Text[End])))
+        ++End;
+    return End > 1 && (End == Text.size() || Text[End] == '/' || Text[End] == '>' ||
+                       InSet(WhitespaceChars, static_cast<unsigned char>(Text[End])));
+}
+
+bool IsIntegerText(const TXMLNode& Node)
+{
+    try {
+        (void)Node.AsInteger();
+        return true;
+    } catch (const EXMLError&) {
+        return false;
+    }
 }
 
 // Integer text but for its size, as mkskills reads it: after spaces, hex
@@ -319,7 +344,7 @@ private:
     {
         Held.push_back({Finding, Found++, {Kind, Offset, std::move(Message), std::move(Notes), std::move(Fixes), 0}});
     }
-    // The same, for a warning: a call cannot give a warning an error's kind.
+    // The same, for a warning.
     void Warn(TKind Kind, std::int64_t Offset, std::string Message, std::vector<TDiagnosticNote> Notes = {})
     {
         Add(Kind, Offset, std::move(Message), std::move(Notes));
@@ -391,6 +416,8 @@ private:
     };
     std::vector<TByteReference> ByteReferences; // by offset
     std::size_t ByteReferencesGiven = 0;
+    std::vector<std::int64_t> RootRuns; // the runs of text in the root element, by offset
+    std::size_t RootRunsGiven = 0;
     std::vector<THeld> Held;
     TFinding Finding = RootText;
     std::uint64_t Found = 0;
@@ -442,6 +469,10 @@ void TChecker::Run()
 void TChecker::GiveOut(std::int64_t Before)
 {
     const TFinding Was = Finding;
+    Finding = RootText;
+    for (; RootRunsGiven < RootRuns.size() && RootRuns[RootRunsGiven] < Before; ++RootRunsGiven)
+        Warn(TKind::UnreadText, RootRuns[RootRunsGiven],
+             "text directly inside the root element is not read: skills are its elements");
     Finding = NoticeFinding;
     for (; NoticesGiven < Notices.size() && Notices[NoticesGiven].Offset < Before; ++NoticesGiven)
         CheckNotice(Notices[NoticesGiven]);
@@ -586,7 +617,9 @@ std::vector<TFixIt> TChecker::RefusalFixes(const EXMLError& Error) const
             return {{Error.Offset, 1, "&lt;"}};
         break;
     case K::LessThanInValue:
-        if (Here.starts_with("<"))
+        // A "<" that begins what looks like a tag more likely follows a value
+        // whose closing quote is missing, which no rule can place.
+        if (Here.starts_with("<") && !LooksLikeTag(Here))
             return {{Error.Offset, 1, "&lt;"}};
         break;
     case K::AttributeWithoutValue:
@@ -604,7 +637,9 @@ std::vector<TFixIt> TChecker::RefusalFixes(const EXMLError& Error) const
             if (After < Text.size() && !InSet(NameChars, static_cast<unsigned char>(Text[After])))
                 Opened = true;
         }
-        if (Here.starts_with(Tag) && !Opened && EditDistance(Error.Name, Error.Other) <= 2)
+        const std::size_t Longer = std::max(Error.Name.size(), Error.Other.size());
+        if (Here.starts_with(Tag) && !Opened && Longer <= 40 &&
+            Longer - std::min(Error.Name.size(), Error.Other.size()) <= 2 && EditDistance(Error.Name, Error.Other) <= 2)
             return {{Error.Offset + 2, static_cast<std::int64_t>(Error.Name.size()), Error.Other}};
         break;
     }
@@ -751,8 +786,7 @@ std::vector<TDiagnosticNote> TChecker::RefusalNotes(const EXMLError& Error) cons
 void TChecker::CheckSkills(const TXMLNode& SkillList)
 {
     if (!SkillList.Value.empty())
-        for (const std::int64_t Run : TextRuns(SkillList))
-            Warn(TKind::UnreadText, Run, "text directly inside the root element is not read: skills are its elements");
+        RootRuns = TextRuns(SkillList); // said as the skills around them are given out
     std::int64_t Index = 0;
     Finding = SkillFinding;
     for (const TXMLNode* Node : SkillList.Children) {
@@ -891,9 +925,14 @@ void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::strin
         std::vector<TFixIt> Fixes;
         if (const std::string_view Near = NearField(ChildName); !Near.empty()) {
             Message += ": did you mean " + Quoted(Near) + "?";
-            // Renamed where the skill has no such field yet; an element in
-            // its start tag and its end tag both.
-            if (Skill.FindChild(Near) == nullptr) {
+            // Renamed where the skill has no such field yet and no other
+            // child is close to it, and where the value would be read as
+            // the field is (a useable value that is integer text): an
+            // element in its start tag and its end tag both.
+            const auto Close = std::count_if(Skill.Children.begin(), Skill.Children.end(), [&](const TXMLNode* Other) {
+                return Other->NodeType != ntProcessingInstruction && NearField(Other->Name) == Near;
+            });
+            if (Skill.FindChild(Near) == nullptr && Close == 1 && (Near != "useable" || IsIntegerText(*Child))) {
                 const std::int64_t At = OffsetOfNode(*Child);
                 const auto Length = static_cast<std::int64_t>(ChildName.size());
                 if (Child->NodeType == ntAttribute) {
@@ -962,7 +1001,7 @@ void TChecker::ReadDirectives(std::int64_t Root)
     if (Text.find(Lead) == std::string_view::npos)
         return;
     for (const auto& [Start, End] : Comments(Text)) {
-        if (End < Start + 7)
+        if (End < Start + 7 || Text.substr(End - 3, 3) != "-->")
             continue; // one that runs to the end without its "-->"
         const std::string_view Body = Trimmed(Text.substr(Start + 4, End - Start - 7));
         if (!Body.starts_with(Lead))
@@ -974,8 +1013,12 @@ void TChecker::ReadDirectives(std::int64_t Root)
             continue;
         }
         TDirective Directive{0, std::numeric_limits<std::int64_t>::max(), {}};
-        if (At > Root)
+        if (At > Root) {
             std::tie(Directive.From, Directive.To) = ElementAfter(Text, End);
+            if (Directive.From < 0)
+                Warn(TKind::BadDirective, At, "no element follows the directive where it stands, so it silences nothing: "
+                                              "put it before the element it is for");
+        }
         for (std::string_view Names = Rule.substr(8); !Names.empty();) {
             const std::size_t Comma = Names.find(',');
             const std::string_view Name = Trimmed(Names.substr(0, Comma));

@@ -187,7 +187,7 @@ void CheckFile(const std::string& Path, TReport& Report, TFileCheck& Check, cons
         std::string Text;
         if (LoadSkillsFile(Check, Report, Path, Text)) {
             if (Run.Options.Fix || Run.Options.Diff) {
-                TFixed Fixed = FixSkillsText(Shown, Text);
+                TFixed Fixed = FixSkillsText(Shown, Text, Run.Options.Disabled);
                 if (Run.Options.Diff)
                     Run.Out << UnifiedDiff(Shown, Text, Fixed.Text);
                 else if (Input)

@@ -260,6 +260,20 @@ TEST(Skillcheck, FixIts)
         {"a misspelt field beside the field itself", Head + " <skill name=\"a\" nmae=\"b\"/>\n" + Tail,
          Head + " <skill name=\"a\" nmae=\"b\"/>\n" + Tail},
         {"white space around a name", Head + " <skill name=\" a\"/>\n" + Tail, Head + " <skill name=\" a\"/>\n" + Tail},
+        {"a closing quote left out before the next tag", Head + " <skill name=\"a/>\n <skill name=\"b\"/>\n" + Tail,
+         Head + " <skill name=\"a/>\n <skill name=\"b\"/>\n" + Tail},
+        // mkskills would stop on the renamed field's value: it reads the file now.
+        {"a misspelt useable whose value is no number", Head + " <skill name=\"a\" usable=\"yes\"/>\n" + Tail,
+         Head + " <skill name=\"a\" usable=\"yes\"/>\n" + Tail},
+        {"two misspellings of one field", Head + " <skill nmae=\"a\" naem=\"b\"/>\n" + Tail,
+         Head + " <skill nmae=\"a\" naem=\"b\"/>\n" + Tail},
+        {"many stray ampersands, mended in one round", Head + " <skill name=\"" + std::string(100, '&') + "\"/>\n" + Tail,
+         [&] {
+             std::string Amps;
+             for (int I = 0; I < 100; ++I)
+                 Amps += "&amp;";
+             return Head + " <skill name=\"" + Amps + "\"/>\n" + Tail;
+         }()},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Mistake);
@@ -288,7 +302,7 @@ TEST(Skillcheck, Suppressions)
          "<!-- skillcheck: disable=duplicate-name, unknown-field -->\n" + Head + Twice + Tail, {}, ""},
         {"a directive inside the skill it means: nothing follows it", Head + " <skill name=\"a\"/>\n"
                                                                           " <skill name=\"a\"><!-- skillcheck: disable=duplicate-name --></skill>\n" + Tail,
-         {}, "warning duplicate-name 3:2 note 2:2"},
+         {}, "warning duplicate-name 3:2 note 2:2; warning bad-directive 3:18"},
         {"a directive in a value is no comment", Head + " <skill name=\"&lt;!-- skillcheck: disable=x --&gt;\"/>\n" + Tail, {}, ""},
         {"an unknown name, an error, and no rule", "<!-- skillcheck: disable=dupe,syntax -->\n<!-- skillcheck: off -->\n" + Head + Tail,
          {}, "warning bad-directive 1:1; warning bad-directive 1:1; warning bad-directive 2:1"},
@@ -525,14 +539,37 @@ TEST(Skillcheck, GithubAnnotations)
               "read: did you mean \"useable\"?\n"
               "::warning file=a%2Cb%3Ac.xml,line=3,col=2,title=duplicate-name::skill 1 (\"100%25\") has the name of "
               "skill 0 (\"100%25\"). Note (2:2): the name is first given here.\n"
-              "a,b:c.xml: 2 skills, no errors, 2 warnings: mkskills would write 2 records (skills.idx 24 bytes, "
+              "skillcheck: a,b:c.xml: 2 skills, no errors, 2 warnings: mkskills would write 2 records (skills.idx 24 bytes, "
               "skills.mul 10 bytes)\n"
               "::error file=bad.xml,line=2,col=20,title=syntax::Unexpected end of data. Note (3:10): mkskills stops "
               "reading here. Note: this \"&\" begins a reference that is never ended with \";\": write \"&amp;\" for "
               "a \"&\" in text.\n"
-              "bad.xml: 1 error, no warnings: mkskills would stop before creating skills.idx and skills.mul\n");
+              "skillcheck: bad.xml: 1 error, no warnings: mkskills would stop before creating skills.idx and skills.mul\n");
     // With --warnings-as-errors the warnings are errors, as the exit status says.
     EXPECT_EQ(RunCommand({"--format=github", "-Werror", "a,b:c.xml"}).Out.substr(0, 8), "::error ");
+}
+
+} // namespace mkskills
+
+namespace mkskills {
+
+// A report keeps no place of a text it no longer reports: --fix says that the
+// file cannot be written before the text it then checks is there.
+TEST(Skillcheck, ReportAfterAFileLevelDiagnostic)
+{
+    std::ostringstream Out;
+    TTextReport Report(Out, false);
+    TFileCheck Check;
+    Check.FileName = "f.xml";
+    Report.Start(Check);
+    Report.Add(Check, {TKind::CannotWrite, -1, "Cannot write file f.xml.", {}, {}, 0});
+    const std::string Text = "<skills>" + std::string(100, ' ') + "<skill name=\"a\" usable=\"1\"/></skills>\n";
+    CheckSkillsText(Check, Text, Report);
+    Report.Done(Check);
+    EXPECT_NE(Out.str().find("f.xml:1:125: warning: unknown attribute"), std::string::npos) << Out.str();
+    EXPECT_NE(Out.str().find("    <skill name=\"a\" usable=\"1\"/></skills>\n      | " + std::string(83, ' ') + "^\n"),
+              std::string::npos)
+        << Out.str();
 }
 
 } // namespace mkskills

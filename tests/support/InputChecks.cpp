@@ -451,6 +451,8 @@ std::string CheckFixes(const TFileCheck& Check)
 
     const TFixed Fixed = FixSkillsText(InputFileName, Text);
     const TFileCheck After = CheckSkillsText(InputFileName, Fixed.Text);
+    if (Check.Outcome.Completes && !After.Outcome.Completes)
+        return "--fix made a file that mkskills completes one it stops on";
     for (const TDiagnostic& D : After.Diagnostics)
         if (!D.Fixes.empty())
             return "a fix of " + std::string(D.Name()) + " is left after --fix";
