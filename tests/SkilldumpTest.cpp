@@ -1,6 +1,7 @@
 // skilldump: the checker, the listing and the XML export on bytes in memory,
 // then the built program against files that mkskills wrote.
 #include "Host/LoadFile.h"
+#include "skillcheck/SkillCheck.h"
 #include "skilldump/SkillDump.h"
 #include "skilldump/SkilldumpCommand.h"
 #include "tests/support/ProgramRunner.h"
@@ -276,13 +277,15 @@ TEST(SkilldumpXml, DeclaresTheEncodingItsNamesAreWrittenIn)
         TSkills Skills;
         std::string Encoding;
         std::vector<std::string> Names; // as the export writes them
+        std::string Warnings = {};      // skillcheck's on the export: only for a name that is not text
     } Cases[] = {
         {"no skills", {}, "utf-8", {}},
         {"ASCII", {{"Tea & <Biscuits> \"'", 1}}, "utf-8", {"Tea &amp; &lt;Biscuits> &quot;'"}},
         {"control characters, always references",
          {{std::string("\0\t\n\r\x1f\x7f", 6), 2}, {"\xe2\x82\xac\t", 3}},
          "utf-8",
-         {"&#0;&#9;&#10;&#13;&#31;&#127;", "\xe2\x82\xac&#9;"}},
+         {"&#0;&#9;&#10;&#13;&#31;&#127;", "\xe2\x82\xac&#9;"},
+         "name-control-char name-whitespace name-control-char"},
         {"UTF-8 names, as their text",
          {{Utf8, 1}, {"\xe2\x82\xac 5 & \xf0\x9f\x8e\xb2 \xc2\x85 \xf4\x8f\xbf\xbf", 255}},
          "utf-8",
@@ -294,7 +297,8 @@ TEST(SkilldumpXml, DeclaresTheEncodingItsNamesAreWrittenIn)
         {"a UTF-8 name among Latin-1 ones",
          {{Latin1, 1}, {Utf8, 2}, {"\xff", 3}},
          "utf-8",
-         {"Caf&#233; &amp; cr&#232;me", Utf8, "&#255;"}},
+         {"Caf&#233; &amp; cr&#232;me", Utf8, "&#255;"},
+         "byte-reference byte-reference byte-reference"},
         {"bytes that are not UTF-8 text",
          {{"\xc0\xaf", 0}, {"\xed\xa0\x80", 0}, {"\xf4\x90\x80\x80", 0}, {"\xe2\x82", 0}, {"\xef\xbf\xbe", 0}},
          "ISO-8859-1",
@@ -311,6 +315,10 @@ TEST(SkilldumpXml, DeclaresTheEncodingItsNamesAreWrittenIn)
         WriteSkillsXml({IndexFileOf(Case.Skills), DataFileOf(Case.Skills)}, Out);
         EXPECT_EQ(Out.str(), Expected);
         ExpectRoundTrip(SkillsXml(Case.Skills));
+        std::string Warnings;
+        for (const TDiagnostic& D : CheckSkillsText("skills.xml", Out.str()).Diagnostics)
+            Warnings += (Warnings.empty() ? "" : " ") + std::string(D.Name());
+        EXPECT_EQ(Warnings, Case.Warnings);
     }
 }
 
