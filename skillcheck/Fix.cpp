@@ -201,8 +201,10 @@ std::vector<TDiffLine> DiffLines(const std::vector<std::string_view>& A, const s
 void AppendRange(std::string& Out, std::size_t Start, std::size_t Count)
 {
     Out += std::to_string(Count == 0 ? Start : Start + 1);
-    if (Count != 1)
-        Out += "," + std::to_string(Count);
+    if (Count != 1) {
+        Out += ',';
+        Out += std::to_string(Count);
+    }
 }
 
 } // namespace

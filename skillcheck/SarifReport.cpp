@@ -191,7 +191,12 @@ std::string NoteText(const TDiagnosticNote& Note, bool FileLevel)
 // What a fix does, in a sentence.
 std::string FixDescription(std::string_view Text, const TFixIt& Fix)
 {
-    const auto Quoted = [](std::string_view Piece) { return "\"" + MessageText(Piece) + "\""; };
+    const auto Quoted = [](std::string_view Piece) {
+        std::string Text = "\"";
+        Text += MessageText(Piece);
+        Text += '"';
+        return Text;
+    };
     if (Fix.Offset == 0 && Fix.Length == static_cast<std::int64_t>(Text.size()) && Fix.Length > 0)
         return "Write the file as UTF-8.";
     const std::string_view Old = Text.substr(static_cast<std::size_t>(Fix.Offset), static_cast<std::size_t>(Fix.Length));
