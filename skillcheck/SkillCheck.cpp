@@ -8,6 +8,7 @@
 #include "XMLReader/XMLReader.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <new>
 #include <tuple>
@@ -82,9 +83,15 @@ std::string SkillTitle(std::int64_t Index, std::string_view Name)
 }
 
 // The number of single-byte edits (with swaps of neighbours) from A to B.
+// Only short names are compared (a field name, an end tag against its start
+// tag): longer ones count as far apart, without a table for them.
+constexpr std::size_t MostCompared = 40;
+
 std::size_t EditDistance(std::string_view A, std::string_view B)
 {
-    std::vector<std::vector<std::size_t>> D(A.size() + 1, std::vector<std::size_t>(B.size() + 1));
+    if (A.size() > MostCompared || B.size() > MostCompared)
+        return std::max(A.size(), B.size());
+    std::array<std::array<std::size_t, MostCompared + 1>, MostCompared + 1> D;
     for (std::size_t I = 0; I <= A.size(); ++I)
         D[I][0] = I;
     for (std::size_t J = 0; J <= B.size(); ++J)
@@ -638,7 +645,7 @@ std::vector<TFixIt> TChecker::RefusalFixes(const EXMLError& Error) const
                 Opened = true;
         }
         const std::size_t Longer = std::max(Error.Name.size(), Error.Other.size());
-        if (Here.starts_with(Tag) && !Opened && Longer <= 40 &&
+        if (Here.starts_with(Tag) && !Opened && Longer <= MostCompared &&
             Longer - std::min(Error.Name.size(), Error.Other.size()) <= 2 && EditDistance(Error.Name, Error.Other) <= 2)
             return {{Error.Offset + 2, static_cast<std::int64_t>(Error.Name.size()), Error.Other}};
         break;
