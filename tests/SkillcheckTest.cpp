@@ -5,6 +5,7 @@
 #include "skillcheck/Report.h"
 #include "skillcheck/SkillCheck.h"
 #include "skillcheck/SkillcheckCommand.h"
+#include "Host/LoadFile.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -570,6 +571,41 @@ TEST(Skillcheck, ReportAfterAFileLevelDiagnostic)
     EXPECT_NE(Out.str().find("    <skill name=\"a\" usable=\"1\"/></skills>\n      | " + std::string(83, ' ') + "^\n"),
               std::string::npos)
         << Out.str();
+}
+
+} // namespace mkskills
+
+namespace mkskills {
+
+// The bundled example with mistakes put in that each have a fix-it: --fix
+// gives the example back byte for byte, and --diff shows just those lines.
+TEST(Skillcheck, FixGivesTheExampleBack)
+{
+    const std::string Example = LoadFile(EXAMPLES_DIR "/skills.xml");
+    std::string Broken = Example;
+    const auto Break = [&](std::string_view From, std::string_view To) {
+        const std::size_t At = Broken.find(From);
+        ASSERT_NE(At, std::string::npos) << From;
+        Broken.replace(At, From.size(), To);
+    };
+    Break("\"Cloud Reading\" useable=", "\"Cloud Reading\" usable=");
+    Break("Tea &amp; Biscuit", "Tea & Biscuit");
+    Break("Pairing</name>", "Pairing</nmae>");
+    Broken.insert(0, "\xEF\xBB\xBF");
+    TScratchDir Dir;
+    Dir.Write("skills.xml", Broken);
+    const TWorkingDir InDir(Dir);
+
+    const TCommandRun Diff = RunCommand({"--diff"});
+    std::size_t Changed = 0;
+    for (std::size_t At = Diff.Out.find("\n-"); At != std::string::npos; At = Diff.Out.find("\n-", At + 1))
+        ++Changed;
+    EXPECT_EQ(Changed, 3u) << Diff.Out; // the lines put wrong, one with two mistakes
+    EXPECT_EQ(Diff.Status, CheckPassed);
+
+    const TCommandRun Fix = RunCommand({"--fix"});
+    EXPECT_EQ(Fix.Status, CheckPassed) << Fix.Out;
+    EXPECT_EQ(Dir.Read("skills.xml"), Example);
 }
 
 } // namespace mkskills
