@@ -581,7 +581,12 @@ namespace mkskills {
 // gives the example back byte for byte, and --diff shows just those lines.
 TEST(Skillcheck, FixGivesTheExampleBack)
 {
-    const std::string Example = LoadFile(EXAMPLES_DIR "/skills.xml");
+    std::string Example;
+    try {
+        Example = LoadFile(EXAMPLES_DIR "/skills.xml");
+    } catch (const TLoadError&) {
+        GTEST_SKIP() << "the source tree's example is not reachable from here (an emulated system)";
+    }
     std::string Broken = Example;
     const auto Break = [&](std::string_view From, std::string_view To) {
         const std::size_t At = Broken.find(From);
