@@ -546,11 +546,7 @@ private:
         Json.Key("artifactChanges");
         Json.BeginArray();
         Json.BeginObject();
-        Json.Key("artifactLocation");
-        Json.BeginObject();
-        Json.Member("uri", Artifacts[*Current].Uri);
-        Json.Member("index", *Current);
-        Json.EndObject();
+        ArtifactLocation();
         Json.Key("replacements");
         Json.BeginArray();
         for (const TFixIt& Fix : Fixes) {
@@ -575,16 +571,22 @@ private:
         Json.EndArray();
     }
 
-    // The physicalLocation member of a location.
-    void Location(const TFileCheck& Check, std::int64_t Offset)
+    // The artifactLocation member: the current file, by its URI and index.
+    void ArtifactLocation()
     {
-        Json.Key("physicalLocation");
-        Json.BeginObject();
         Json.Key("artifactLocation");
         Json.BeginObject();
         Json.Member("uri", Artifacts[*Current].Uri);
         Json.Member("index", *Current);
         Json.EndObject();
+    }
+
+    // The physicalLocation member of a location.
+    void Location(const TFileCheck& Check, std::int64_t Offset)
+    {
+        Json.Key("physicalLocation");
+        Json.BeginObject();
+        ArtifactLocation();
         if (Offset >= 0 && Offset <= static_cast<std::int64_t>(Check.Text.size())) {
             Json.Key("region");
             Region(CharacterAt(Check.Text, *Columns, Offset));
