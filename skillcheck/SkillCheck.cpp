@@ -659,7 +659,8 @@ std::vector<TFixIt> TChecker::RefusalFixes(const EXMLError& Error) const
 void TChecker::EncodingNotes(std::vector<TDiagnosticNote>& Notes) const
 {
     const std::string_view Text = Check.Text;
-    const std::string Save = "save the file as UTF-8 without a byte-order mark (\"UTF-8\", not \"UTF-8 with BOM\")";
+    const std::string Save = "save the file as UTF-8 without a byte-order mark (\"UTF-8\", not \"UTF-8 with BOM\"), "
+                             "or let skillcheck --fix do it";
     if (Text.starts_with("\xEF\xBB\xBF"))
         Notes.push_back({0, "the file starts with a UTF-8 byte-order mark (bytes EF BB BF), which mkskills reads "
                             "as text before the root element: " + Save});
