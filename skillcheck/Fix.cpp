@@ -3,6 +3,7 @@
 #include "XMLReader/XMLReader.h" // the reader's character sets
 
 #include <algorithm>
+#include <utility>
 
 namespace mkskills {
 
@@ -28,18 +29,6 @@ TFixed ApplyFixes(std::string_view Text, std::vector<TFixIt> Fixes)
 }
 
 namespace {
-
-bool Completes(const std::string& FileName, const std::string& Text, const std::vector<std::string>& Disabled)
-{
-    struct TNone : TDiagnosticSink {
-        void Add(const TFileCheck&, const TDiagnostic&) override {}
-    } None;
-    TFileCheck Check;
-    Check.FileName = FileName;
-    Check.Disabled = Disabled;
-    CheckSkillsText(Check, Text, None);
-    return Check.Outcome.Completes;
-}
 
 // Every "&" that begins no reference (no name or "#" after it) and every "<"
 // that begins no markup, outside comments, CDATA sections and instructions:
@@ -91,12 +80,19 @@ TFixed FixSkillsText(const std::string& FileName, std::string Text, const std::v
     // mistake it mends; a refusal hides what follows it, so another round
     // checks again. The bound only guards against a fix that would not.
     TFixed Result{std::move(Text), 0};
+    TFixed Before;                // the text before the last round
+    bool BeforeCompletes = false; // whether mkskills completes that text
     for (int Round = 0; Round < 1000; ++Round) {
         TFixes Found;
         TFileCheck Check;
         Check.FileName = FileName;
         Check.Disabled = Disabled;
         CheckSkillsText(Check, Result.Text, Found);
+        // A round must not make a file that mkskills completes one it stops on.
+        if (Round > 0 && BeforeCompletes && !Check.Outcome.Completes) {
+            Result = std::move(Before);
+            break;
+        }
         if (Found.Fixes.empty())
             break;
         if (std::any_of(Found.Fixes.begin(), Found.Fixes.end(),
@@ -105,11 +101,11 @@ TFixed FixSkillsText(const std::string& FileName, std::string Text, const std::v
             Found.Fixes.insert(Found.Fixes.end(), All.begin(), All.end());
         }
         TFixed Fixed = ApplyFixes(Result.Text, std::move(Found.Fixes));
-        // A round must not make a file that mkskills completes one it stops on.
-        if (Fixed.Text == Result.Text || (Check.Outcome.Completes && !Completes(FileName, Fixed.Text, Disabled)))
+        if (Fixed.Text == Result.Text)
             break;
-        Result.Text = std::move(Fixed.Text);
-        Result.Applied += Fixed.Applied;
+        Fixed.Applied += Result.Applied;
+        Before = std::exchange(Result, std::move(Fixed));
+        BeforeCompletes = Check.Outcome.Completes;
     }
     return Result;
 }
