@@ -62,13 +62,16 @@ bool TryDecimal(std::string_view Text, std::int32_t& Value)
 
 bool TryTextToInteger(std::string_view Text, std::int32_t& Value)
 {
-    const std::size_t Nul = Text.find('\0');
-    if (Nul != std::string_view::npos)
-        Text = Text.substr(0, Nul);
-    const std::size_t First = Text.find_first_not_of(' ');
-    if (First == std::string_view::npos)
+    // Integer texts are short: plain loops cost less here than calls that search.
+    std::size_t End = 0;
+    while (End < Text.size() && Text[End] != '\0')
+        ++End; // the text ends at its first NUL
+    std::size_t First = 0;
+    while (First < End && Text[First] == ' ')
+        ++First;
+    if (First == End)
         return false; // empty, or spaces only
-    Text.remove_prefix(First);
+    Text = Text.substr(First, End - First);
     if (Text[0] == '$' || Text[0] == 'x' || Text[0] == 'X')
         return TryHexDigits(Text.substr(1), Value);
     if (Text.size() >= 2 && Text[0] == '0' && (Text[1] == 'x' || Text[1] == 'X'))

@@ -40,6 +40,9 @@ public:
         }
         Current = static_cast<unsigned char>(*Next++);
     }
+    // Whether a character follows the current one and is in Chars; a look
+    // ahead that consumes nothing.
+    bool NextIn(const TCharSet& Chars) const { return Next < End && Chars[static_cast<unsigned char>(*Next)]; }
     TState Save() const { return *this; }
     void Restore(const TState& State)
     {
@@ -71,9 +74,7 @@ public:
     {
         if (!InSet(Chars, Current))
             return TRunEnd::Stopped;
-        const char* Stop = Next;
-        while (Stop < End && Chars[static_cast<unsigned char>(*Stop)])
-            ++Stop;
+        const char* Stop = RunEnd(Chars, Next);
         if (Next > Begin && static_cast<unsigned char>(Next[-1]) == Current) {
             // The current character is the one before Next: the run is one piece of the text.
             Out.AppendShared(Next - 1, static_cast<std::size_t>(Stop - Next + 1));
@@ -100,6 +101,22 @@ public:
             break;
         }
         return TRunEnd::KeptLast;
+    }
+
+    // When the current character begins a run of Chars that stops before the
+    // text's end: takes the run and gives it as a view of the text. Otherwise
+    // nothing moves. The common name and value cost no collector this way.
+    bool TakeRunView(const TCharSet& Chars, std::string_view& Run)
+    {
+        if (!InSet(Chars, Current) || Next == Begin || static_cast<unsigned char>(Next[-1]) != Current)
+            return false;
+        const char* Stop = RunEnd(Chars, Next);
+        if (Stop == End)
+            return false;
+        Run = std::string_view(Next - 1, static_cast<std::size_t>(Stop - Next + 1));
+        Current = static_cast<unsigned char>(*Stop);
+        Next = Stop + 1;
+        return true;
     }
 
     void TakeCurrentChar(TXMLTextCollector& Out) const
@@ -135,6 +152,28 @@ public:
     }
 
 private:
+    // Where the run of Chars that begins at From stops: at the first byte
+    // outside Chars, or at the text's end. Four bytes a step where four remain,
+    // so the end is compared once for them: every name and value goes through here.
+    const char* RunEnd(const TCharSet& Chars, const char* From) const
+    {
+        const char* Stop = From;
+        while (End - Stop >= 4) {
+            if (!Chars[static_cast<unsigned char>(Stop[0])])
+                return Stop;
+            if (!Chars[static_cast<unsigned char>(Stop[1])])
+                return Stop + 1;
+            if (!Chars[static_cast<unsigned char>(Stop[2])])
+                return Stop + 2;
+            if (!Chars[static_cast<unsigned char>(Stop[3])])
+                return Stop + 3;
+            Stop += 4;
+        }
+        while (Stop < End && Chars[static_cast<unsigned char>(*Stop)])
+            ++Stop;
+        return Stop;
+    }
+
     const char* Begin;
     const char* End;
     const char* Next; // the character NextChar reads next
@@ -173,6 +212,8 @@ public:
     unsigned char Char() const { return Source.CurrentChar; }
     bool AtEnd() const { return Source.AtEnd(); }
     void NextChar() { Source.NextChar(); }
+    // A source has no look ahead: the grammar then tries every production.
+    bool NextIn(const TCharSet&) const { return false; }
     TState Save() const { return Source.SaveState(); }
     void Restore(TState State) { Source.RestoreState(State); }
     void Free(TState State) const { Source.FreeState(State); }
@@ -184,6 +225,7 @@ public:
     {
         return Source.TakeRun(Chars, Out, Step) ? TRunEnd::KeptLast : TRunEnd::Stopped;
     }
+    bool TakeRunView(const TCharSet&, std::string_view&) const { return false; } // runs are collected
     void TakeCurrentChar(TXMLTextCollector& Out) const { Source.TakeCurrentChar(Out); }
     bool MatchLiteral(std::string_view Literal) { return Source.MatchLiteral(Literal); }
 

@@ -50,10 +50,27 @@ TXMLDocumentStore& TXMLDocumentStore::Of(const TXMLNode& Node)
     return *reinterpret_cast<const TSegment*>(Address & ~(std::uintptr_t(SegmentSize) - 1))->Store;
 }
 
+static_assert((TXMLDocumentStore::MaxInlineAttributes + 1) * sizeof(TXMLNode) <=
+              TXMLDocumentStore::SegmentSize / 2);
+
 TXMLNode* TXMLDocumentStore::NewNode()
 {
-    auto* Node = ::new (Allocate(sizeof(TXMLNode), alignof(TXMLNode))) TXMLNode;
-    Node->InDocument = true;
+    return NewNodeWithAttributes(0);
+}
+
+TXMLNode* TXMLDocumentStore::NewNodeWithAttributes(std::size_t Attributes)
+{
+    // One run of nodes, so that the element finds its attributes after itself.
+    char* Place = static_cast<char*>(Allocate((Attributes + 1) * sizeof(TXMLNode), alignof(TXMLNode)));
+    auto* Node = ::new (Place) TXMLNode;
+    Node->Children.InDocument = true;
+    for (std::size_t I = 1; I <= Attributes; ++I) {
+        auto* Attribute = ::new (Place + I * sizeof(TXMLNode)) TXMLNode;
+        Attribute->Children.InDocument = true;
+        Attribute->NodeType = ntAttribute;
+    }
+    Node->Children.Inline.Set(static_cast<std::uint16_t>(Attributes));
+    Node->Children.Count.Set(static_cast<std::uint32_t>(Attributes));
     return Node;
 }
 

@@ -32,8 +32,15 @@ public:
     // The store a node of a parsed document lives in.
     static TXMLDocumentStore& Of(const TXMLNode& Node);
 
+    // Attributes an element keeps right after its own node: as many as fit in
+    // one segment with it.
+    static constexpr std::size_t MaxInlineAttributes = 200;
+
     // A new empty node in the store's blocks.
     TXMLNode* NewNode();
+    // A new empty node followed by Attributes empty attribute nodes (at most
+    // MaxInlineAttributes), its first children.
+    TXMLNode* NewNodeWithAttributes(std::size_t Attributes);
     // The document node: once set, destroying it destroys the store.
     void SetRoot(TXMLNode* Node) { Root = Node; }
     bool IsRoot(const TXMLNode* Node) const { return Node == Root; }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 
 namespace mkskills {
 
@@ -22,6 +23,8 @@ const char* const XMLNodeTypeNames[5] = {
 // A parsed document has millions of nodes: two texts, a child list and a kind,
 // packed without a virtual table or padding beyond a few bytes.
 static_assert(sizeof(TXMLNode) <= 40);
+// Children find their node from their own place (TXMLChildren::At).
+static_assert(std::is_standard_layout_v<TXMLNode>);
 
 namespace {
 
@@ -31,11 +34,21 @@ std::size_t ChildCapacity(std::size_t Count)
     return Count == 0 ? 0 : std::max<std::size_t>(2, std::bit_ceil(Count));
 }
 
+// Whether Text is exactly Name: the size and the first byte rule out most
+// children without a call to compare the rest.
+bool SameBytes(const TXMLText& Text, std::string_view Name)
+{
+    if (Text.size() != Name.size())
+        return false;
+    const char* Bytes = Text.data();
+    return Name.empty() || (Bytes[0] == Name[0] && std::memcmp(Bytes, Name.data(), Name.size()) == 0);
+}
+
 } // namespace
 
 void TXMLNodeDeleter::operator()(TXMLNode* Node) const
 {
-    if (!Node->InDocument) {
+    if (!Node->Children.InDocument) {
         delete Node;
         return;
     }
@@ -46,7 +59,7 @@ void TXMLNodeDeleter::operator()(TXMLNode* Node) const
 
 TXMLNode::~TXMLNode()
 {
-    if (InDocument)
+    if (Children.InDocument)
         return; // its children and their array are in the document's blocks
     for (TXMLNode* Child : Children)
         TXMLNodeDeleter()(Child);
@@ -55,11 +68,11 @@ TXMLNode::~TXMLNode()
 
 void TXMLNode::GrowChildren()
 {
-    const std::size_t Count = Children.Count;
-    if (Count >= INT32_MAX)
+    const std::size_t Count = Children.ArraySize();
+    if (Children.size() >= INT32_MAX)
         throw std::length_error("too many children"); // the count is a 32-bit signed integer
     const std::size_t Capacity = Count == 0 ? 2 : 2 * Count;
-    if (InDocument) {
+    if (Children.InDocument) {
         Children.Items.Set(TXMLDocumentStore::Of(*this).GrowChildArray(Children.Items.Get(), Count, Capacity));
         return;
     }
@@ -71,27 +84,41 @@ void TXMLNode::GrowChildren()
 
 std::int32_t TXMLNode::AddChild(TXMLNodePtr Node)
 {
-    const std::size_t Count = Children.Count;
+    const std::size_t Count = Children.ArraySize();
     if (Count == ChildCapacity(Count))
         GrowChildren();
-    if (InDocument && !Node->InDocument)
+    if (Children.InDocument && !Node->Children.InDocument)
         TXMLDocumentStore::Of(*this).Adopt(Node.get()); // the document's end must destroy it
     Children.Items.Get()[Count] = Node.release();
-    ++Children.Count;
-    return static_cast<std::int32_t>(Count);
+    const std::uint32_t Index = Children.Count.Get();
+    Children.Count.Set(Index + 1);
+    return static_cast<std::int32_t>(Index);
+}
+
+void TXMLNode::SpillInlineAttributes()
+{
+    const std::size_t Count = Children.size();
+    TXMLNode** Items = TXMLDocumentStore::Of(*this).GrowChildArray(nullptr, 0, ChildCapacity(Count));
+    for (std::size_t I = 0; I < Count; ++I)
+        Items[I] = Children[I]; // the old array stays in the document's blocks
+    Children.Items.Set(Items);
+    Children.Inline.Set(0);
 }
 
 std::int32_t TXMLNode::RemoveChild(const TXMLNode* Node)
 {
-    TXMLNode** Items = Children.Items.Get();
-    for (std::uint32_t I = 0; I < Children.Count; ++I) {
-        if (Items[I] == Node) {
-            std::memmove(Items + I, Items + I + 1, (Children.Count - I - 1) * sizeof(TXMLNode*));
-            --Children.Count;
-            return static_cast<std::int32_t>(I);
-        }
-    }
-    return -1;
+    const std::uint32_t Count = Children.Count.Get();
+    std::uint32_t Index = 0;
+    while (Index < Count && Children.At(Index) != Node)
+        ++Index;
+    if (Index == Count)
+        return -1;
+    if (Index < Children.Inline.Get())
+        SpillInlineAttributes();
+    TXMLNode** Items = Children.Items.Get() + (Index - Children.Inline.Get());
+    std::memmove(Items, Items + 1, (Count - Index - 1) * sizeof(TXMLNode*));
+    Children.Count.Set(Count - 1);
+    return static_cast<std::int32_t>(Index);
 }
 
 TXMLNode& TXMLNode::GetChild(std::int32_t Index) const
@@ -105,7 +132,7 @@ TXMLNode* TXMLNode::FindChild(std::string_view Name, std::int32_t Index) const
 {
     std::int32_t Matches = 0;
     for (TXMLNode* Child : Children) {
-        if (std::string_view(Child->Name) == Name) {
+        if (SameBytes(Child->Name, Name)) {
             if (Matches == Index)
                 return Child;
             ++Matches;

@@ -5,7 +5,9 @@
 #include "Strlib/IntegerText.h"
 #include "XMLReader/XMLText.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -38,21 +40,64 @@ struct TXMLNodeDeleter {
 // Owns a node: the document ParseDocument gives, or a node on its way into a tree.
 using TXMLNodePtr = std::unique_ptr<TXMLNode, TXMLNodeDeleter>;
 
-// A node's children in order: an array of node pointers and their count. The
-// array's room follows from the count (see TXMLNode::AddChild), so it needs no
-// field of its own.
+// A node's children in order. A parsed element keeps its attributes (up to
+// MaxInlineAttributes of them) as nodes right after its own, in the same
+// block: they need no entry of the array, which holds the children after
+// them. The array's room follows from its count (see TXMLNode::AddChild), so
+// it needs no field of its own. Every field is kept in plain bytes, so that
+// the node packs into 40 bytes.
 class TXMLChildren {
 public:
-    std::size_t size() const { return Count; }
-    bool empty() const { return Count == 0; }
-    TXMLNode* operator[](std::size_t Index) const { return Items.Get()[Index]; }
-    TXMLNode* const* begin() const { return Items.Get(); }
-    TXMLNode* const* end() const { return Items.Get() + Count; }
+    // The children as pointers, attributes first, as they were added.
+    class iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using iterator_concept = std::forward_iterator_tag;
+        using value_type = TXMLNode*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = TXMLNode*;
+
+        iterator() = default;
+        TXMLNode* operator*() const { return Of->At(Index); }
+        iterator& operator++()
+        {
+            ++Index;
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator Before = *this;
+            ++Index;
+            return Before;
+        }
+        bool operator==(const iterator& Other) const { return Index == Other.Index; }
+
+    private:
+        friend class TXMLChildren;
+        iterator(const TXMLChildren* Of, std::uint32_t Index) : Of(Of), Index(Index) {}
+        const TXMLChildren* Of = nullptr;
+        std::uint32_t Index = 0;
+    };
+
+    std::size_t size() const { return Count.Get(); }
+    bool empty() const { return Count.Get() == 0; }
+    TXMLNode* operator[](std::size_t Index) const { return At(static_cast<std::uint32_t>(Index)); }
+    iterator begin() const { return {this, 0}; }
+    iterator end() const { return {this, Count.Get()}; }
 
 private:
     friend class TXMLNode;
-    TPackedPointer<TXMLNode*> Items;
-    std::uint32_t Count = 0;
+    friend class TXMLDocumentStore;
+    friend struct TXMLNodeDeleter;
+
+    inline TXMLNode* At(std::uint32_t Index) const;
+    std::uint32_t ArraySize() const { return Count.Get() - Inline.Get(); }
+
+    TPackedPointer<TXMLNode*> Items; // the children after the inline attributes
+    TPacked<std::uint32_t> Count;    // all children
+    TPacked<std::uint16_t> Inline;   // attributes right after the node
+    bool InDocument = false;         // the node was made in a document's blocks
 };
 
 // A node is either standalone (made with new or on the stack: its child array
@@ -78,7 +123,7 @@ public:
     // Returns the index it had, or -1 when it is not a child.
     std::int32_t RemoveChild(const TXMLNode* Node);
 
-    std::int32_t ChildCount() const { return static_cast<std::int32_t>(Children.Count); }
+    std::int32_t ChildCount() const { return static_cast<std::int32_t>(Children.size()); }
     // The child at Index; "List index out of bounds (Index)" outside 0..ChildCount-1.
     TXMLNode& GetChild(std::int32_t Index) const;
     // The Index-th child (from 0) whose Name is exactly Name, or nullptr.
@@ -95,11 +140,23 @@ public:
 
 private:
     friend class TXMLDocumentStore;
-    friend struct TXMLNodeDeleter;
-    bool InDocument = false; // made in a document's blocks
 
-    // Makes room for one more child.
+    // Makes room for one more child in the array.
     void GrowChildren();
+    // Moves the inline attributes into the array, so that one can be taken out.
+    void SpillInlineAttributes();
 };
+
+// An element made with its attributes stands first in a run of nodes; the
+// node's own place leads to them. The layout is standard, so the children are
+// found from where they stand in their node.
+inline TXMLNode* TXMLChildren::At(std::uint32_t Index) const
+{
+    const std::uint32_t InlineCount = Inline.Get();
+    if (Index >= InlineCount)
+        return Items.Get()[Index - InlineCount];
+    const char* Owner = reinterpret_cast<const char*>(this) - offsetof(TXMLNode, Children);
+    return std::launder(reinterpret_cast<TXMLNode*>(const_cast<char*>(Owner) + (Index + 1) * sizeof(TXMLNode)));
+}
 
 } // namespace mkskills

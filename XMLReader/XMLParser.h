@@ -8,10 +8,12 @@
 #include "XMLReader/XMLReader.h"
 #include "XMLReader/XMLScopedValue.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace mkskills {
 
@@ -36,7 +38,7 @@ namespace XMLChars {
 // The value's ordinary characters: all but its quote, "<" and "&".
 inline const TCharSet InDoubleQuotes = ~MakeCharSet("\"<&");
 inline const TCharSet InApostrophes = ~MakeCharSet("'<&");
-inline const TCharSet CharData = ~MakeCharSet(std::string_view("\0&<", 3));
+inline const TCharSet CharDataButBracket = ~MakeCharSet(std::string_view("\0&<]", 4));
 inline const TCharSet BeforeGreater = ~MakeCharSet(">");
 inline const TCharSet BeforeSemicolon = ~MakeCharSet(";");
 
@@ -127,6 +129,10 @@ private:
     {
         if (!InSet(NameStartChars, C.Char()))
             return false;
+        if (std::string_view Run; C.TakeRunView(NameChars, Run)) {
+            Name = Store().View(Run);
+            return true;
+        }
         TXMLTextCollector Collected;
         TakeRun(NameChars, Collected, TRunStep::Advance);
         Name = Collected.Keep(Store());
@@ -191,38 +197,28 @@ private:
         if (R.ElementDepth >= MaxElementDepth)
             RaiseError(TXMLErrorKind::NestedTooDeeply);
 
-        // The element joins its parent at once; on any error below it is taken
-        // out and destroyed with everything appended to it.
-        TXMLNodePtr Owned = NewNode(ntElement);
-        TXMLNode* Element = Owned.get();
-        Parent.AddChild(std::move(Owned));
-        Element->Name = Name;
+        TXMLNode* Element = nullptr;
         try {
+            ParseAttributes();
+            Element = NewNodeWithAttributes(ntElement);
+            Element->Name = Name;
+            Parent.AddChild(TXMLNodePtr(Element));
             const TScopedValue<int> Depth(R.ElementDepth, R.ElementDepth + 1);
             ParseElementRest(*Element);
         } catch (EXMLError& Error) {
             // The innermost element's start tag is where a tool shows it began;
-            // its name is a view of the text just after the "<".
+            // its name is a view of the text just after the "<". A half-read
+            // element stays in the document's blocks, which go with the error.
             if (!Error.Element.Known() && C.OffsetOf(Name.data()) > 0)
                 Error.Element = {TXMLConstruct::StartTag, C.OffsetOf(Name.data()) - 1};
-            Parent.RemoveChild(Element);
-            TXMLNodeDeleter()(Element);
-            throw;
-        } catch (...) {
-            Parent.RemoveChild(Element);
-            TXMLNodeDeleter()(Element);
             throw;
         }
         return true;
     }
 
-    // The attributes and what follows them: "/>", or ">", the content and the end tag.
+    // What follows the attributes: "/>", or ">", the content and the end tag.
     void ParseElementRest(TXMLNode& Element)
     {
-        do {
-            SkipWhitespace();
-        } while (ParseAttribute(Element));
-
         if (C.Char() == '/') {
             Advance();
             if (C.Char() != '>')
@@ -239,7 +235,16 @@ private:
         }
     }
 
-    bool ParseAttribute(TXMLNode& Element)
+    // The attributes of a start tag or of the declaration, into StartTag.
+    void ParseAttributes()
+    {
+        StartTag.clear();
+        do {
+            SkipWhitespace();
+        } while (ParseAttribute());
+    }
+
+    bool ParseAttribute()
     {
         TXMLText Name;
         if (!ReadName(Name))
@@ -255,10 +260,7 @@ private:
                 Error.Opened = {TXMLConstruct::Attribute, C.OffsetOf(Name.data())};
             throw;
         }
-        TXMLNodePtr Attribute = NewNode(ntAttribute);
-        Attribute->Name = Name;
-        Attribute->Value = Value.Keep(Store());
-        Element.AddChild(std::move(Attribute));
+        StartTag.push_back({Name, Value.Keep(Store())});
         return true;
     }
 
@@ -278,6 +280,13 @@ private:
             return false;
         const TCharSet& Chars = Quote == '"' ? XMLChars::InDoubleQuotes : XMLChars::InApostrophes;
         Advance();
+        if (std::string_view Run; C.TakeRunView(Chars, Run)) {
+            Value.AppendShared(Run.data(), Run.size());
+            if (C.Char() == Quote) { // a value without references: a view of the text
+                Advance();
+                return true;
+            }
+        }
         for (;;) {
             TakeRun(Chars, Value, TRunStep::Advance);
             if (C.Char() == Quote)
@@ -296,28 +305,45 @@ private:
     void ParseContent(TXMLNode& Element)
     {
         TXMLReader::TOpenContent Content;
-        Content.Text.AppendShared(Element.Value.data(), Element.Value.size());
         {
             const TScopedValue<TXMLReader::TOpenContent*> Open(R.OpenContent, &Content);
             for (;;) {
-                if (ParseCDATA(Element) || ParsePI(Element) || ParseComment() || ParseElement(Element) ||
-                    ParseCharData(Element))
+                if (C.Char() == '<') {
+                    // "<" and a name can only begin an element: that is tried first.
+                    if ((C.NextIn(NameStartChars) && ParseElement(Element)) || ParseCDATA(Element) ||
+                        ParsePI(Element) || ParseComment() || ParseElement(Element))
+                        continue;
+                    break; // an end tag, or a "<" that begins nothing known
+                }
+                if (C.Char() == '&') {
+                    TXMLTextCollector Reference;
+                    Reference.Append(ParseReference());
+                    Content.Add(Reference);
                     continue;
-                if (C.Char() != '&')
-                    break; // an end tag, a "<" that begins nothing known, or the end of the text
-                TXMLTextCollector Reference;
-                Reference.Append(ParseReference());
-                Content.Add(Reference);
+                }
+                if (!ParseCharData(Element))
+                    break; // the end of the text
             }
         }
         Element.Value = Content.Text.Keep(Store());
     }
 
+    // The run is taken in one pass: only a "]" can begin the "]]>" that text may
+    // not hold, so the run stops at each one and looks at what follows it.
     bool ParseCharData(TXMLNode& /*Element: its content is being read*/)
     {
         TXMLTextCollector Run;
-        TakeRun(XMLChars::CharData, Run, TRunStep::NextChar);
-        if (Run.View().find("]]>") != std::string_view::npos)
+        bool HoldsSectionEnd = false;
+        for (;;) {
+            TakeRun(XMLChars::CharDataButBracket, Run, TRunStep::NextChar);
+            if (C.Char() != ']')
+                break;
+            C.TakeCurrentChar(Run);
+            C.NextChar();
+            if (C.Char() == '>' && Run.View().ends_with("]]"))
+                HoldsSectionEnd = true; // said once the whole run is read
+        }
+        if (HoldsSectionEnd)
             RaiseError(TXMLErrorKind::CDATAEndInText);
         if (Run.empty())
             return false;
@@ -349,14 +375,11 @@ private:
         if (!MatchText("<?xml"))
             return;
         const TScopedValue<TXMLPlace> Open(R.OpenConstruct, {TXMLConstruct::Declaration, 0});
-        TXMLNodePtr Declaration = NewNode(ntXMLDeclaration);
-        do {
-            SkipWhitespace();
-        } while (ParseAttribute(*Declaration));
+        ParseAttributes();
         SkipWhitespace();
         if (!MatchText("?>"))
             RaiseError(TXMLErrorKind::DeclarationNotClosed);
-        Document.AddChild(std::move(Declaration));
+        Document.AddChild(TXMLNodePtr(NewNodeWithAttributes(ntXMLDeclaration)));
     }
 
     void ParseDocTypeDecl()
@@ -464,6 +487,28 @@ private:
         return Node;
     }
 
+    // A node of Type whose first children are the attributes in StartTag: in
+    // one run with it, as many as the store keeps so, the rest added after.
+    TXMLNode* NewNodeWithAttributes(TXMLNodeType Type)
+    {
+        const std::size_t Inline = std::min(StartTag.size(), TXMLDocumentStore::MaxInlineAttributes);
+        TXMLNode* Node = Store().NewNodeWithAttributes(Inline);
+        Node->NodeType = Type;
+        for (std::size_t I = 0; I < StartTag.size(); ++I) {
+            TXMLNode* Attribute = nullptr;
+            if (I < Inline) {
+                Attribute = Node->Children[I];
+            } else {
+                TXMLNodePtr Added = NewNode(ntAttribute);
+                Attribute = Added.get();
+                Node->AddChild(std::move(Added));
+            }
+            Attribute->Name = StartTag[I].Name;
+            Attribute->Value = StartTag[I].Value;
+        }
+        return Node;
+    }
+
     // Appends Piece to the text of the element whose content is being read:
     // character data and CDATA sections occur only there.
     void AppendText(const TXMLTextCollector& Piece) { R.OpenContent->Add(Piece); }
@@ -513,8 +558,15 @@ private:
         return TryTextToInteger(Reference.substr(1), Number);
     }
 
+    // A name and value read from a start tag, before its node is made.
+    struct TAttributeText {
+        TXMLText Name;
+        TXMLText Value;
+    };
+
     TXMLReader& R;
     TCursor& C;
+    std::vector<TAttributeText> StartTag; // reused by every start tag
 };
 
 } // namespace mkskills

@@ -11,23 +11,26 @@
 
 namespace mkskills {
 
-// A pointer kept in plain bytes, so that a structure holding one needs only
-// 4-byte alignment and packs without padding.
+// A value kept in plain bytes, so that a structure holding one needs no
+// alignment for it and packs without padding.
 template <typename T>
-class TPackedPointer {
+class TPacked {
 public:
-    TPackedPointer(T* Pointer = nullptr) { Set(Pointer); }
-    T* Get() const
+    TPacked(T Value = T()) { Set(Value); }
+    T Get() const
     {
-        T* Pointer;
-        std::memcpy(&Pointer, Bytes, sizeof Pointer);
-        return Pointer;
+        T Value;
+        std::memcpy(&Value, Bytes, sizeof Value);
+        return Value;
     }
-    void Set(T* Pointer) { std::memcpy(Bytes, &Pointer, sizeof Pointer); }
+    void Set(T Value) { std::memcpy(Bytes, &Value, sizeof Value); }
 
 private:
-    unsigned char Bytes[sizeof(T*)];
+    unsigned char Bytes[sizeof(T)];
 };
+
+template <typename T>
+using TPackedPointer = TPacked<T*>;
 
 // Where a text too long for a 32-bit size stands; kept by the text's owner
 // (a parsed document keeps it in its blocks).

@@ -3,31 +3,34 @@
 #include "app/HostErrors.h"
 #include "Host/Host.h"
 
+#include <algorithm>
+#include <cstring>
 
 namespace mkskills {
 
 void TConsole::WriteLine(std::initializer_list<std::string_view> Pieces)
 {
-    // A line is pending whole or not at all, so a report never follows half a line.
-    const std::size_t Before = Pending.size();
-    try {
-        std::size_t Size = 2;
-        for (const std::string_view Piece : Pieces)
-            Size += Piece.size();
-        Pending.reserve(Pending.size() + Size); // one growth for the whole line, however long
-        for (const std::string_view Piece : Pieces)
-            Pending.append(Piece);
-        Pending.append("\r\n");
-    } catch (...) {
-        Pending.resize(Before);
-        throw;
+    // The line is pending whole or not at all, so a report never follows half
+    // a line: the buffer grows first, then the pieces are copied in.
+    std::size_t Size = 2;
+    for (const std::string_view Piece : Pieces)
+        Size += Piece.size();
+    if (Buffer.size() - Used < Size)
+        Buffer.resize(std::max(Used + Size, 2 * Buffer.size())); // one growth, however long the line
+    char* Into = Buffer.data() + Used;
+    for (const std::string_view Piece : Pieces) {
+        if (!Piece.empty())
+            std::memcpy(Into, Piece.data(), Piece.size());
+        Into += Piece.size();
     }
+    std::memcpy(Into, "\r\n", 2);
+    Used += Size;
 }
 
 void TConsole::Flush()
 {
-    const int Error = HostWriteConsole(Output, Pending);
-    Pending.clear();
+    const int Error = HostWriteConsole(Output, std::string_view(Buffer.data(), Used));
+    Used = 0;
     if (Error != 0)
         throw EConsoleError(HostConsoleErrorMessage(Error));
 }

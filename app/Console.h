@@ -20,15 +20,16 @@ public:
     // Writes out everything pending; raises EConsoleError when that fails
     // (what could not be written is dropped).
     void Flush();
-    std::size_t PendingSize() const { return Pending.size(); }
+    std::size_t PendingSize() const { return Used; }
     // Forgets what is pending, unwritten.
-    void DropPending() { Pending.clear(); }
+    void DropPending() { Used = 0; }
     // Writes Text directly, without checking the result: for the error report.
     void WriteUnchecked(std::string_view Text) noexcept;
 
 private:
     THostFile Output;
-    std::string Pending;
+    std::string Buffer; // the pending output is its first Used bytes
+    std::size_t Used = 0;
 };
 
 } // namespace mkskills

@@ -133,7 +133,7 @@ TEST(Faults, AddressSpaceLimitIsOutOfMemory)
         std::string Input;
     } const Cases[] = {
         {"loading", "<r><!--" + std::string(96 << 20, 'c') + "--></r>"},
-        {"building the tree", SkillsXml(ManySkills(200000, 8))},
+        {"building the tree", SkillsXml(ManySkills(500000, 8))},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Case);

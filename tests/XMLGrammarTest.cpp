@@ -108,6 +108,14 @@ TEST(XMLGrammar, DocumentsAndTheirErrors)
         {"<a></", "! Unexpected end of data"}, // "<![CDATA[" matches early on "</"
         {"<a>x]]>y</a>", "! Character data cannot contain \"]]>\""},
         {"<a><b>]]></b></a>", "! Character data cannot contain \"]]>\""},
+        // Each "]" is looked at on its own: only "]]" directly before ">" is refused.
+        {"<a>x]]]>y</a>", "! Character data cannot contain \"]]>\""},
+        {"<a>]]]]></a>", "! Character data cannot contain \"]]>\""},
+        {"<a>]]></a", "! Character data cannot contain \"]]>\""},
+        {"<a>x] ]>y]>]</a>", "a=\"x] ]>y]>]\""},
+        {"<a>x]]&amp;>y</a>", "a=\"x]]&>y\""},
+        {"<a>]]<!-- c -->></a>", "a=\"]]>\""},
+        {"<a>x]]", "! No ending tag for a"},
     });
 }
 

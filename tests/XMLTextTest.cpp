@@ -111,6 +111,83 @@ TEST(XMLDocument, DocumentsOneAfterAnother)
     EXPECT_EQ(ChildrenText(*Third), "c=\"w\"{@z=\"v\"}");
 }
 
+// A parsed element keeps its first attributes right after its own node and
+// the rest in its child array: either way they come first, in order, and
+// every operation on children sees one list.
+TEST(XMLDocument, AttributesBesideTheirElement)
+{
+    const std::size_t Counts[] = {0, 1, 2, TXMLDocumentStore::MaxInlineAttributes,
+                                  TXMLDocumentStore::MaxInlineAttributes + 1, 450};
+    for (const std::size_t Count : Counts) {
+        SCOPED_TRACE(std::to_string(Count) + " attributes");
+        std::string Text = "<r";
+        for (std::size_t I = 0; I < Count; ++I)
+            Text += " a" + std::to_string(I) + "='" + (I % 7 == 0 ? "&amp;" : "") + std::to_string(I) + "'";
+        Text += "><c/>t</r>";
+        TXMLStringReader Reader(Text);
+        const TXMLNodePtr Document = Reader.ParseDocument();
+        TXMLNode& Root = Document->GetChild(0);
+        ASSERT_EQ(Root.ChildCount(), static_cast<std::int32_t>(Count + 1));
+        std::size_t Index = 0;
+        for (const TXMLNode* Child : Root.Children) {
+            ASSERT_EQ(Child, &Root.GetChild(static_cast<std::int32_t>(Index)));
+            if (Index < Count) {
+                const std::string Name = "a" + std::to_string(Index);
+                EXPECT_EQ(Child->NodeType, ntAttribute);
+                EXPECT_EQ(Child->Name, Name);
+                EXPECT_EQ(Child->Value, (Index % 7 == 0 ? "&" : "") + std::to_string(Index));
+                EXPECT_EQ(Root.FindChild(Name), Child);
+                EXPECT_EQ(Child->ChildCount(), 0);
+            } else {
+                EXPECT_EQ(Child->Name, "c");
+            }
+            ++Index;
+        }
+        EXPECT_EQ(Index, Count + 1);
+        EXPECT_EQ(Root.Value, "t");
+
+        // Taking out an attribute keeps the others and their order; a child
+        // added afterwards goes last.
+        if (Count == 0)
+            continue;
+        TXMLNode& Taken = Root.GetChild(0);
+        EXPECT_EQ(Root.RemoveChild(&Taken), 0);
+        ASSERT_EQ(Root.ChildCount(), static_cast<std::int32_t>(Count));
+        if (Count > 1) {
+            EXPECT_EQ(Root.GetChild(0).Name, "a1");
+        }
+        EXPECT_EQ(Root.GetChild(static_cast<std::int32_t>(Count - 1)).Name, "c");
+        EXPECT_EQ(Root.FindChild("a0"), nullptr);
+        TXMLNodePtr Added(new TXMLNode);
+        Added->Name = "d";
+        EXPECT_EQ(Root.AddChild(std::move(Added)), static_cast<std::int32_t>(Count));
+        EXPECT_EQ(Root.GetChild(static_cast<std::int32_t>(Count)).Name, "d");
+    }
+}
+
+// A child array past 65,535 entries, and values with references, copied into
+// the blocks one after another so that some begin or end at a segment's edge.
+TEST(XMLDocument, ManyChildrenAndCopiesAcrossSegments)
+{
+    std::string Text = "<r>";
+    for (int I = 0; I < 65536; ++I)
+        Text += "<b/>";
+    for (int I = 0; I < 3000; ++I)
+        Text += "<c v='" + std::string(static_cast<std::size_t>(I % 37), 'x') + "&lt;" + std::to_string(I) + "'/>";
+    Text += "</r>";
+    TXMLStringReader Reader(Text);
+    const TXMLNodePtr Document = Reader.ParseDocument();
+    const TXMLNode& Root = Document->GetChild(0);
+    ASSERT_EQ(Root.ChildCount(), 65536 + 3000);
+    EXPECT_EQ(Root.GetChild(65535).Name, "b");
+    EXPECT_EQ(Root.FindChild("b", 65535), &Root.GetChild(65535));
+    for (int I = 0; I < 3000; ++I) {
+        const TXMLNode& C = Root.GetChild(65536 + I);
+        ASSERT_EQ(C.GetChild(0).Value, std::string(static_cast<std::size_t>(I % 37), 'x') + "<" + std::to_string(I))
+            << I;
+    }
+}
+
 } // namespace mkskills
 
 namespace mkskills {
