@@ -40,9 +40,13 @@ public:
         }
         Current = static_cast<unsigned char>(*Next++);
     }
-    // Whether a character follows the current one and is in Chars; a look
-    // ahead that consumes nothing.
-    bool NextIn(const TCharSet& Chars) const { return Next < End && Chars[static_cast<unsigned char>(*Next)]; }
+    // Whether the character after the current one is in Chars and is not the
+    // text's last (where a literal would match early); a look ahead that
+    // consumes nothing.
+    bool NextIn(const TCharSet& Chars) const
+    {
+        return End - Next >= 2 && Chars[static_cast<unsigned char>(*Next)];
+    }
     TState Save() const { return *this; }
     void Restore(const TState& State)
     {
@@ -116,6 +120,23 @@ public:
         Run = std::string_view(Next - 1, static_cast<std::size_t>(Stop - Next + 1));
         Current = static_cast<unsigned char>(*Stop);
         Next = Stop + 1;
+        return true;
+    }
+
+    // When the current character is a quote whose value holds only characters
+    // of its set (InDouble or InSingle) and closes before the text's last
+    // character: takes the value with both quotes and gives the characters
+    // between them. Otherwise nothing moves.
+    bool TakeQuotedRun(const TCharSet& InDouble, const TCharSet& InSingle, std::string_view& Run)
+    {
+        if ((Current != '"' && Current != '\'') || Next == Begin || Next[-1] != static_cast<char>(Current))
+            return false;
+        const char* Stop = RunEnd(Current == '"' ? InDouble : InSingle, Next);
+        if (End - Stop < 2 || static_cast<unsigned char>(*Stop) != Current)
+            return false; // a reference, a "<", or a value that does not close in time
+        Run = std::string_view(Next, static_cast<std::size_t>(Stop - Next));
+        Current = static_cast<unsigned char>(Stop[1]);
+        Next = Stop + 2;
         return true;
     }
 
@@ -226,6 +247,7 @@ public:
         return Source.TakeRun(Chars, Out, Step) ? TRunEnd::KeptLast : TRunEnd::Stopped;
     }
     bool TakeRunView(const TCharSet&, std::string_view&) const { return false; } // runs are collected
+    bool TakeQuotedRun(const TCharSet&, const TCharSet&, std::string_view&) const { return false; }
     void TakeCurrentChar(TXMLTextCollector& Out) const { Source.TakeCurrentChar(Out); }
     bool MatchLiteral(std::string_view Literal) { return Source.MatchLiteral(Literal); }
 

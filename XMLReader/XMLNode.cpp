@@ -164,8 +164,7 @@ void TXMLNode::ReadSmallInt(std::string_view Name, std::int16_t& Number) const
 {
     std::int32_t Full = 0;
     ReadInteger(Name, Full);
-    // The low 16 bits as two's complement: 65535 gives -1, 32768 gives -32768.
-    Number = static_cast<std::int16_t>(static_cast<std::uint16_t>(Full & 0xFFFF));
+    Number = SmallIntOf(Full);
 }
 
 } // namespace mkskills

@@ -28,6 +28,13 @@ extern const char* const XMLNodeTypeNames[5];
 class TXMLNode;
 class TXMLDocumentStore;
 
+// The low 16 bits of Full as two's complement: 65535 gives -1, 32768 gives
+// -32768. The small integers of ReadSmallInt.
+inline std::int16_t SmallIntOf(std::int32_t Full)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(Full & 0xFFFF));
+}
+
 // Destroys a node as its kind requires. A standalone node goes with its subtree.
 // A node of a parsed document stays in the document's blocks until the document
 // node goes, which takes the whole document with it.

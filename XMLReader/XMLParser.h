@@ -129,14 +129,19 @@ private:
     {
         if (!InSet(NameStartChars, C.Char()))
             return false;
-        if (std::string_view Run; C.TakeRunView(NameChars, Run)) {
+        if (std::string_view Run; C.TakeRunView(NameChars, Run))
             Name = Store().View(Run);
-            return true;
-        }
+        else
+            Name = CollectName();
+        return true;
+    }
+
+    // A name that runs to the text's end, or one from a source without views.
+    [[gnu::noinline]] TXMLText CollectName()
+    {
         TXMLTextCollector Collected;
         TakeRun(NameChars, Collected, TRunStep::Advance);
-        Name = Collected.Keep(Store());
-        return true;
+        return Collected.Keep(Store());
     }
 
     // Collects characters from the current one up to and including Terminator,
@@ -251,6 +256,19 @@ private:
             return false;
         if (!ParseEq())
             RaiseError(TXMLErrorKind::EqualsMissing);
+        TXMLText Value;
+        if (std::string_view Run; C.TakeQuotedRun(XMLChars::InDoubleQuotes, XMLChars::InApostrophes, Run))
+            Value = Run.empty() ? TXMLText() : Store().View(Run); // without a reference: a view of the text
+        else
+            Value = CollectAttValue(Name);
+        StartTag.push_back({Name, Value});
+        return true;
+    }
+
+    // A value with references, one that does not close, or one from a source
+    // without views; Name is the attribute's, for the error.
+    [[gnu::noinline]] TXMLText CollectAttValue(const TXMLText& Name)
+    {
         TXMLTextCollector Value;
         try {
             if (!ParseAttValue(Value))
@@ -260,8 +278,7 @@ private:
                 Error.Opened = {TXMLConstruct::Attribute, C.OffsetOf(Name.data())};
             throw;
         }
-        StartTag.push_back({Name, Value.Keep(Store())});
-        return true;
+        return Value.Keep(Store());
     }
 
     bool ParseEq()
@@ -280,13 +297,6 @@ private:
             return false;
         const TCharSet& Chars = Quote == '"' ? XMLChars::InDoubleQuotes : XMLChars::InApostrophes;
         Advance();
-        if (std::string_view Run; C.TakeRunView(Chars, Run)) {
-            Value.AppendShared(Run.data(), Run.size());
-            if (C.Char() == Quote) { // a value without references: a view of the text
-                Advance();
-                return true;
-            }
-        }
         for (;;) {
             TakeRun(Chars, Value, TRunStep::Advance);
             if (C.Char() == Quote)

@@ -1,35 +1,63 @@
 #include "XMLReader/XMLTextCollector.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
 namespace mkskills {
 
-void TXMLTextCollector::AppendElsewhere(const char* Data, std::size_t Size)
+TXMLTextCollector::TXMLTextCollector(TXMLTextCollector&& Other) noexcept
+    : Bytes(Other.Bytes), Count(Other.Count), Capacity(Other.Capacity), Heap(Other.Heap)
 {
-    Append(std::string_view(Data, Size));
+    if (Other.Capacity > 0 && Other.Heap == nullptr) { // the copy stands in Other itself
+        std::memcpy(Inline, Other.Inline, Other.Count);
+        Bytes = Inline;
+    }
+    Other.Heap = nullptr;
+    Other.Bytes = nullptr;
+    Other.Count = 0;
+    Other.Capacity = 0;
 }
 
-void TXMLTextCollector::Append(std::string_view Bytes)
+void TXMLTextCollector::Reserve(std::size_t Needed)
 {
-    if (!Copied) {
-        Copy.assign(Shared, SharedSize);
-        Copied = true;
+    if (Needed <= Capacity)
+        return;
+    if (Capacity == 0 && Needed <= InlineSize) { // the first copy, and a short one
+        if (Count > 0)
+            std::memmove(Inline, Bytes, Count);
+        Bytes = Inline;
+        Capacity = InlineSize;
+        return;
     }
-    Copy.append(Bytes);
+    const std::size_t Room = std::max({Needed, 2 * Capacity, 2 * InlineSize});
+    std::unique_ptr<char[]> Grown(new char[Room]);
+    if (Count > 0)
+        std::memcpy(Grown.get(), Bytes, Count);
+    delete[] Heap;
+    Heap = Grown.release();
+    Bytes = Heap;
+    Capacity = Room;
+}
+
+void TXMLTextCollector::Append(std::string_view Piece)
+{
+    if (Piece.size() > SIZE_MAX - Count)
+        throw std::bad_alloc();
+    Reserve(Count + Piece.size());
+    if (!Piece.empty())
+        std::memcpy((Heap != nullptr ? Heap : Inline) + Count, Piece.data(), Piece.size());
+    Count += Piece.size();
 }
 
 void TXMLTextCollector::Append(const TXMLTextCollector& Other)
 {
     if (Other.IsShared())
-        AppendShared(Other.Shared, Other.SharedSize);
+        AppendShared(Other.Bytes, Other.Count);
     else
-        Append(std::string_view(Other.Copy));
-}
-
-void TXMLTextCollector::DropLast(std::size_t Count)
-{
-    if (Copied)
-        Copy.resize(Copy.size() - Count);
-    else
-        SharedSize -= Count;
+        Append(Other.View());
 }
 
 } // namespace mkskills

@@ -4,6 +4,7 @@
 #include "XMLReader/XMLError.h"
 
 #include <string>
+#include <string_view>
 
 namespace mkskills {
 
@@ -18,12 +19,22 @@ const TXMLNode& FindSkillList(const TXMLNode& Document)
 
 void ReadSkill(const TXMLNode& Skill, TSkillValues& Values)
 {
-    TXMLText Name;
-    std::int16_t Useable = 0;
-    Skill.ReadString("name", Name);
-    Skill.ReadSmallInt("useable", Useable);
-    Values.Name = Name;
-    Values.Useable = Useable;
+    // One walk finds both fields, each the first child of its name, as the
+    // node's typed reads (ReadString, ReadSmallInt) would find them.
+    const TXMLNode* Name = nullptr;
+    const TXMLNode* Useable = nullptr;
+    for (const TXMLNode* Child : Skill.Children) {
+        const std::string_view ChildName = Child->Name;
+        if (Name == nullptr && ChildName == "name")
+            Name = Child;
+        else if (Useable == nullptr && ChildName == "useable")
+            Useable = Child;
+        if (Name != nullptr && Useable != nullptr)
+            break;
+    }
+    const std::int16_t Number = Useable != nullptr ? SmallIntOf(Useable->AsInteger()) : 0;
+    Values.Name = Name != nullptr ? Name->Value : TXMLText();
+    Values.Useable = Number;
 }
 
 void CheckSkillDataSize(std::int64_t Offset, std::int64_t Length, std::int64_t MaxDataSize)
