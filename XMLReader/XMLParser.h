@@ -41,6 +41,7 @@ inline const TCharSet InApostrophes = ~MakeCharSet("'<&");
 inline const TCharSet CharDataButBracket = ~MakeCharSet(std::string_view("\0&<]", 4));
 inline const TCharSet BeforeGreater = ~MakeCharSet(">");
 inline const TCharSet BeforeSemicolon = ~MakeCharSet(";");
+inline const TCharSet Slash = MakeCharSet("/");
 
 } // namespace XMLChars
 
@@ -319,7 +320,9 @@ private:
             const TScopedValue<TXMLReader::TOpenContent*> Open(R.OpenContent, &Content);
             for (;;) {
                 if (C.Char() == '<') {
-                    // "<" and a name can only begin an element: that is tried first.
+                    // "<" and a name can only begin an element, "</" only the end tag.
+                    if (C.NextIn(XMLChars::Slash))
+                        break;
                     if ((C.NextIn(NameStartChars) && ParseElement(Element)) || ParseCDATA(Element) ||
                         ParsePI(Element) || ParseComment() || ParseElement(Element))
                         continue;
@@ -468,9 +471,12 @@ private:
         const TXMLPlace Start{TXMLConstruct::Reference, C.Offset()};
         const TScopedValue<TXMLPlace> Open(R.OpenConstruct, Start);
         Advance();
+        std::string_view Reference;
         TXMLTextCollector Collected;
-        TakeRun(XMLChars::BeforeSemicolon, Collected, TRunStep::Advance);
-        const std::string_view Reference = Collected.View();
+        if (!C.TakeRunView(XMLChars::BeforeSemicolon, Reference)) {
+            TakeRun(XMLChars::BeforeSemicolon, Collected, TRunStep::Advance);
+            Reference = Collected.View();
+        }
         char Result = 0;
         if (Reference.starts_with("#")) {
             std::int32_t Number = 0;
