@@ -44,10 +44,10 @@ TXMLDocumentStore::~TXMLDocumentStore()
     }
 }
 
-TXMLDocumentStore& TXMLDocumentStore::Of(const TXMLNode& Node)
+TXMLDocumentStore& TXMLDocumentStore::At(const void* Address)
 {
-    const auto Address = reinterpret_cast<std::uintptr_t>(&Node);
-    return *reinterpret_cast<const TSegment*>(Address & ~(std::uintptr_t(SegmentSize) - 1))->Store;
+    const auto Place = reinterpret_cast<std::uintptr_t>(Address);
+    return *reinterpret_cast<const TSegment*>(Place & ~(std::uintptr_t(SegmentSize) - 1))->Store;
 }
 
 static_assert((TXMLDocumentStore::MaxInlineAttributes + 1) * sizeof(TXMLNode) <=
@@ -55,23 +55,35 @@ static_assert((TXMLDocumentStore::MaxInlineAttributes + 1) * sizeof(TXMLNode) <=
 
 TXMLNode* TXMLDocumentStore::NewNode()
 {
-    return NewNodeWithAttributes(0);
+    return NewNodeWithAttributes(ntDocument, nullptr, 0);
 }
 
-TXMLNode* TXMLDocumentStore::NewNodeWithAttributes(std::size_t Attributes)
+TXMLNode* TXMLDocumentStore::NewNodeWithAttributes(TXMLNodeType Type, const TXMLAttributeText* Attributes,
+                                                   std::size_t Count)
 {
     // One run of nodes, so that the element finds its attributes after itself.
-    char* Place = static_cast<char*>(Allocate((Attributes + 1) * sizeof(TXMLNode), alignof(TXMLNode)));
-    auto* Node = ::new (Place) TXMLNode;
-    Node->Children.InDocument = true;
-    for (std::size_t I = 1; I <= Attributes; ++I) {
-        auto* Attribute = ::new (Place + I * sizeof(TXMLNode)) TXMLNode;
-        Attribute->Children.InDocument = true;
-        Attribute->NodeType = ntAttribute;
+    char* Place = static_cast<char*>(Allocate((Count + 1) * sizeof(TXMLNode), alignof(TXMLNode)));
+    for (std::size_t I = 0; I <= Count; ++I) {
+        auto* Node = ::new (Place + I * sizeof(TXMLNode)) TXMLNode;
+        Node->Value.MarkInDocument();
+        Node->Name.MarkInDocument();
+        Node->Children.Word.Set(TXMLChildren::InDocumentFlag);
+        if (I > 0) {
+            Node->NodeType = ntAttribute;
+            Node->Name = Attributes[I - 1].Name;
+            Node->Value = Attributes[I - 1].Value;
+        }
     }
-    Node->Children.Inline.Set(static_cast<std::uint16_t>(Attributes));
-    Node->Children.Count.Set(static_cast<std::uint32_t>(Attributes));
+    auto* Node = reinterpret_cast<TXMLNode*>(Place);
+    Node->NodeType = Type;
+    Node->Children.Set(nullptr, static_cast<std::uint32_t>(Count));
     return Node;
+}
+
+const TXMLLongText* TXMLDocumentStore::NewLongText(const char* Data, std::size_t Size)
+{
+    void* Place = Allocate(sizeof(TXMLLongText), alignof(TXMLLongText));
+    return new (Place) TXMLLongText{Data, Size};
 }
 
 TXMLText TXMLDocumentStore::LongView(std::string_view Bytes)
@@ -89,17 +101,23 @@ TXMLText TXMLDocumentStore::Copy(std::string_view Bytes)
     return View({static_cast<const char*>(Place), Bytes.size()});
 }
 
-TXMLNode** TXMLDocumentStore::GrowChildArray(TXMLNode** Old, std::size_t Count, std::size_t Capacity)
+TXMLChildBlock* TXMLDocumentStore::GrowChildBlock(TXMLChildBlock* Old, std::uint32_t Capacity)
 {
-    const std::size_t Size = Capacity * sizeof(TXMLNode*);
-    // An array grows only when it is full, so one of Count entries has room for
-    // exactly Count, and was made large if that much is large.
-    if (Old != nullptr && IsLarge(Count * sizeof(TXMLNode*)))
-        return static_cast<TXMLNode**>(ResizeLarge(Old, Size));
-    void* Place = IsLarge(Size) ? AllocateLarge(Size) : Allocate(Size, alignof(TXMLNode*));
-    if (Count > 0)
-        std::memcpy(Place, Old, Count * sizeof(TXMLNode*));
-    return static_cast<TXMLNode**>(Place);
+    const auto BlockSize = [](std::uint32_t Room) { return sizeof(TXMLChildBlock) + Room * sizeof(TXMLNode*); };
+    const std::size_t Size = BlockSize(Capacity);
+    TXMLChildBlock* Block = nullptr;
+    if (Old != nullptr && IsLarge(BlockSize(Old->Capacity))) {
+        Block = static_cast<TXMLChildBlock*>(ResizeLarge(Old, Size));
+    } else {
+        void* Place = IsLarge(Size) ? AllocateLarge(Size) : Allocate(Size, alignof(TXMLNode*));
+        Block = ::new (Place) TXMLChildBlock{0, Capacity};
+        if (Old != nullptr) {
+            std::memcpy(Block->Items(), Old->Items(), Old->Count * sizeof(TXMLNode*));
+            Block->Count = Old->Count;
+        }
+    }
+    Block->Capacity = Capacity;
+    return Block;
 }
 
 void* TXMLDocumentStore::Allocate(std::size_t Size, std::size_t Alignment)

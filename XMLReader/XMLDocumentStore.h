@@ -13,6 +13,12 @@
 
 namespace mkskills {
 
+// An attribute's name and value, read before its node is made.
+struct TXMLAttributeText {
+    TXMLText Name;
+    TXMLText Value;
+};
+
 class TXMLDocumentStore {
 public:
     // Blocks are made of segments aligned to their size, each beginning with a
@@ -29,8 +35,9 @@ public:
     TXMLDocumentStore(const TXMLDocumentStore&) = delete;
     TXMLDocumentStore& operator=(const TXMLDocumentStore&) = delete;
 
-    // The store a node of a parsed document lives in.
-    static TXMLDocumentStore& Of(const TXMLNode& Node);
+    // The store a node of a parsed document, or anything in one, lives in.
+    static TXMLDocumentStore& Of(const TXMLNode& Node) { return At(&Node); }
+    static TXMLDocumentStore& At(const void* Address);
 
     // Attributes an element keeps right after its own node: as many as fit in
     // one segment with it.
@@ -38,9 +45,9 @@ public:
 
     // A new empty node in the store's blocks.
     TXMLNode* NewNode();
-    // A new empty node followed by Attributes empty attribute nodes (at most
+    // A new node of Type followed by nodes for the Count attributes (at most
     // MaxInlineAttributes), its first children.
-    TXMLNode* NewNodeWithAttributes(std::size_t Attributes);
+    TXMLNode* NewNodeWithAttributes(TXMLNodeType Type, const TXMLAttributeText* Attributes, std::size_t Count);
     // The document node: once set, destroying it destroys the store.
     void SetRoot(TXMLNode* Node) { Root = Node; }
     bool IsRoot(const TXMLNode* Node) const { return Node == Root; }
@@ -54,9 +61,12 @@ public:
     // A copy of Bytes in the store's blocks.
     TXMLText Copy(std::string_view Bytes);
 
-    // A child array with room for Capacity entries, holding the Count entries
-    // of Old (an array the store gave before, or none).
-    TXMLNode** GrowChildArray(TXMLNode** Old, std::size_t Count, std::size_t Capacity);
+    // A record for a node text that its eight bytes cannot hold.
+    const TXMLLongText* NewLongText(const char* Data, std::size_t Size);
+
+    // A child block with room for Capacity entries, holding the entries of Old
+    // (a block the store gave before, or none).
+    TXMLChildBlock* GrowChildBlock(TXMLChildBlock* Old, std::uint32_t Capacity);
 
     // Bytes handed out for nodes, texts and child arrays (grown arrays included).
     std::size_t BytesUsed() const { return Used; }

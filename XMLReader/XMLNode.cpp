@@ -22,17 +22,11 @@ const char* const XMLNodeTypeNames[5] = {
 
 // A parsed document has millions of nodes: two texts, a child list and a kind,
 // packed without a virtual table or padding beyond a few bytes.
-static_assert(sizeof(TXMLNode) <= 40);
+static_assert(sizeof(TXMLNode) <= 25);
 // Children find their node from their own place (TXMLChildren::At).
 static_assert(std::is_standard_layout_v<TXMLNode>);
 
 namespace {
-
-// A child array's room: two entries at first, doubled whenever it is full.
-std::size_t ChildCapacity(std::size_t Count)
-{
-    return Count == 0 ? 0 : std::max<std::size_t>(2, std::bit_ceil(Count));
-}
 
 // Whether Text is exactly Name: the size and the first byte rule out most
 // children without a call to compare the rest.
@@ -48,7 +42,7 @@ bool SameBytes(const TXMLText& Text, std::string_view Name)
 
 void TXMLNodeDeleter::operator()(TXMLNode* Node) const
 {
-    if (!Node->Children.InDocument) {
+    if (!Node->Children.InDocument()) {
         delete Node;
         return;
     }
@@ -57,67 +51,82 @@ void TXMLNodeDeleter::operator()(TXMLNode* Node) const
         delete &Store;
 }
 
+void TXMLChildren::Set(TXMLChildBlock* NewBlock, std::uint32_t InlineCount)
+{
+    const auto Address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(NewBlock));
+    if ((Address & ~AddressMask) != 0)
+        throw std::bad_alloc(); // no platform the program runs on gives such an address
+    Word.Set(Address | (std::uint64_t(InlineCount) << InlineShift) | (Word.Get() & InDocumentFlag));
+}
+
 TXMLNode::~TXMLNode()
 {
-    if (Children.InDocument)
+    if (Children.InDocument())
         return; // its children and their array are in the document's blocks
     for (TXMLNode* Child : Children)
         TXMLNodeDeleter()(Child);
-    HostFree(Children.Items.Get());
+    HostFree(Children.Block());
 }
 
 void TXMLNode::GrowChildren()
 {
-    const std::size_t Count = Children.ArraySize();
     if (Children.size() >= INT32_MAX)
         throw std::length_error("too many children"); // the count is a 32-bit signed integer
-    const std::size_t Capacity = Count == 0 ? 2 : 2 * Count;
-    if (Children.InDocument) {
-        Children.Items.Set(TXMLDocumentStore::Of(*this).GrowChildArray(Children.Items.Get(), Count, Capacity));
-        return;
+    TXMLChildBlock* Old = Children.Block();
+    const std::uint32_t Count = Old != nullptr ? Old->Count : 0;
+    const std::uint32_t Capacity = Count == 0 ? 2 : 2 * Count;
+    TXMLChildBlock* Grown = nullptr;
+    if (Children.InDocument()) {
+        Grown = TXMLDocumentStore::Of(*this).GrowChildBlock(Old, Capacity);
+    } else {
+        void* Memory = HostReallocate(Old, sizeof(TXMLChildBlock) + std::size_t(Capacity) * sizeof(TXMLNode*));
+        if (Memory == nullptr)
+            throw std::bad_alloc();
+        Grown = static_cast<TXMLChildBlock*>(Memory);
+        Grown->Count = Count;
+        Grown->Capacity = Capacity;
     }
-    void* Items = HostReallocate(Children.Items.Get(), Capacity * sizeof(TXMLNode*));
-    if (Items == nullptr)
-        throw std::bad_alloc();
-    Children.Items.Set(static_cast<TXMLNode**>(Items));
+    Children.Set(Grown, Children.Inline());
 }
 
 std::int32_t TXMLNode::AddChild(TXMLNodePtr Node)
 {
-    const std::size_t Count = Children.ArraySize();
-    if (Count == ChildCapacity(Count))
+    TXMLChildBlock* Block = Children.Block();
+    if (Block == nullptr || Block->Count == Block->Capacity) {
         GrowChildren();
-    if (Children.InDocument && !Node->Children.InDocument)
+        Block = Children.Block();
+    }
+    if (Children.InDocument() && !Node->Children.InDocument())
         TXMLDocumentStore::Of(*this).Adopt(Node.get()); // the document's end must destroy it
-    Children.Items.Get()[Count] = Node.release();
-    const std::uint32_t Index = Children.Count.Get();
-    Children.Count.Set(Index + 1);
+    const std::uint32_t Index = Children.Count();
+    Block->Items()[Block->Count++] = Node.release();
     return static_cast<std::int32_t>(Index);
 }
 
 void TXMLNode::SpillInlineAttributes()
 {
-    const std::size_t Count = Children.size();
-    TXMLNode** Items = TXMLDocumentStore::Of(*this).GrowChildArray(nullptr, 0, ChildCapacity(Count));
-    for (std::size_t I = 0; I < Count; ++I)
-        Items[I] = Children[I]; // the old array stays in the document's blocks
-    Children.Items.Set(Items);
-    Children.Inline.Set(0);
+    const std::uint32_t Count = Children.Count();
+    TXMLChildBlock* Block = TXMLDocumentStore::Of(*this).GrowChildBlock(nullptr, std::bit_ceil(Count));
+    for (std::uint32_t I = 0; I < Count; ++I)
+        Block->Items()[I] = Children.At(I); // the old block stays in the document's blocks
+    Block->Count = Count;
+    Children.Set(Block, 0);
 }
 
 std::int32_t TXMLNode::RemoveChild(const TXMLNode* Node)
 {
-    const std::uint32_t Count = Children.Count.Get();
+    const std::uint32_t Count = Children.Count();
     std::uint32_t Index = 0;
     while (Index < Count && Children.At(Index) != Node)
         ++Index;
     if (Index == Count)
         return -1;
-    if (Index < Children.Inline.Get())
+    if (Index < Children.Inline())
         SpillInlineAttributes();
-    TXMLNode** Items = Children.Items.Get() + (Index - Children.Inline.Get());
+    TXMLChildBlock* Block = Children.Block();
+    TXMLNode** Items = Block->Items() + (Index - Children.Inline());
     std::memmove(Items, Items + 1, (Count - Index - 1) * sizeof(TXMLNode*));
-    Children.Count.Set(Count - 1);
+    --Block->Count;
     return static_cast<std::int32_t>(Index);
 }
 

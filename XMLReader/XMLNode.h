@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Strlib/IntegerText.h"
+#include "XMLReader/XMLNodeText.h"
 #include "XMLReader/XMLText.h"
 
 #include <cstddef>
@@ -47,12 +48,17 @@ struct TXMLNodeDeleter {
 // Owns a node: the document ParseDocument gives, or a node on its way into a tree.
 using TXMLNodePtr = std::unique_ptr<TXMLNode, TXMLNodeDeleter>;
 
-// A node's children in order. A parsed element keeps its attributes (up to
-// MaxInlineAttributes of them) as nodes right after its own, in the same
-// block: they need no entry of the array, which holds the children after
-// them. The array's room follows from its count (see TXMLNode::AddChild), so
-// it needs no field of its own. Every field is kept in plain bytes, so that
-// the node packs into 40 bytes.
+// A child array: its count and room, then the room for that many pointers.
+struct TXMLChildBlock {
+    std::uint32_t Count;
+    std::uint32_t Capacity;
+    TXMLNode** Items() { return reinterpret_cast<TXMLNode**>(this + 1); }
+};
+
+// A node's children in order, in eight bytes. A parsed element keeps its
+// attributes (up to MaxInlineAttributes of them) as nodes right after its own,
+// in the same block: they need no entry of the child array, which holds the
+// children after them.
 class TXMLChildren {
 public:
     // The children as pointers, attributes first, as they were added.
@@ -87,35 +93,41 @@ public:
         std::uint32_t Index = 0;
     };
 
-    std::size_t size() const { return Count.Get(); }
-    bool empty() const { return Count.Get() == 0; }
+    std::size_t size() const { return Count(); }
+    bool empty() const { return Count() == 0; }
     TXMLNode* operator[](std::size_t Index) const { return At(static_cast<std::uint32_t>(Index)); }
     iterator begin() const { return {this, 0}; }
-    iterator end() const { return {this, Count.Get()}; }
+    iterator end() const { return {this, Count()}; }
 
 private:
     friend class TXMLNode;
     friend class TXMLDocumentStore;
     friend struct TXMLNodeDeleter;
 
-    inline TXMLNode* At(std::uint32_t Index) const;
-    std::uint32_t ArraySize() const { return Count.Get() - Inline.Get(); }
+    static constexpr std::uint64_t AddressMask = (std::uint64_t(1) << 48) - 1;
+    static constexpr int InlineShift = 48;
+    static constexpr std::uint64_t InDocumentFlag = std::uint64_t(1) << 56;
 
-    TPackedPointer<TXMLNode*> Items; // the children after the inline attributes
-    TPacked<std::uint32_t> Count;    // all children
-    TPacked<std::uint16_t> Inline;   // attributes right after the node
-    bool InDocument = false;         // the node was made in a document's blocks
+    inline TXMLNode* At(std::uint32_t Index) const;
+    TXMLChildBlock* Block() const { return reinterpret_cast<TXMLChildBlock*>(Word.Get() & AddressMask); }
+    std::uint32_t Inline() const { return static_cast<std::uint32_t>((Word.Get() >> InlineShift) & 0xFF); }
+    std::uint32_t ArraySize() const { return Block() != nullptr ? Block()->Count : 0; }
+    std::uint32_t Count() const { return Inline() + ArraySize(); }
+    bool InDocument() const { return (Word.Get() & InDocumentFlag) != 0; }
+    void Set(TXMLChildBlock* Block, std::uint32_t Inline);
+
+    TPacked<std::uint64_t> Word; // the block's address, the inline count and the document flag
 };
 
 // A node is either standalone (made with new or on the stack: its child array
 // is on the heap, and it destroys its standalone children with itself) or part
 // of a parsed document (made in the document's blocks, which the document node
 // releases all at once; only a TXMLNodeDeleter may destroy one). Nodes carry no
-// virtual table: 40 bytes each.
+// virtual table and no padding: 25 bytes each.
 class TXMLNode {
 public:
-    TXMLText Value;
-    TXMLText Name;
+    TXMLNodeText Value;
+    TXMLNodeText Name;
     TXMLChildren Children; // owned; never holds a null entry
     TXMLNodeType NodeType = ntDocument;
 
@@ -159,9 +171,9 @@ private:
 // found from where they stand in their node.
 inline TXMLNode* TXMLChildren::At(std::uint32_t Index) const
 {
-    const std::uint32_t InlineCount = Inline.Get();
+    const std::uint32_t InlineCount = Inline();
     if (Index >= InlineCount)
-        return Items.Get()[Index - InlineCount];
+        return Block()->Items()[Index - InlineCount];
     const char* Owner = reinterpret_cast<const char*>(this) - offsetof(TXMLNode, Children);
     return std::launder(reinterpret_cast<TXMLNode*>(const_cast<char*>(Owner) + (Index + 1) * sizeof(TXMLNode)));
 }

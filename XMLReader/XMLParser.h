@@ -508,19 +508,12 @@ private:
     TXMLNode* NewNodeWithAttributes(TXMLNodeType Type)
     {
         const std::size_t Inline = std::min(StartTag.size(), TXMLDocumentStore::MaxInlineAttributes);
-        TXMLNode* Node = Store().NewNodeWithAttributes(Inline);
-        Node->NodeType = Type;
-        for (std::size_t I = 0; I < StartTag.size(); ++I) {
-            TXMLNode* Attribute = nullptr;
-            if (I < Inline) {
-                Attribute = Node->Children[I];
-            } else {
-                TXMLNodePtr Added = NewNode(ntAttribute);
-                Attribute = Added.get();
-                Node->AddChild(std::move(Added));
-            }
-            Attribute->Name = StartTag[I].Name;
-            Attribute->Value = StartTag[I].Value;
+        TXMLNode* Node = Store().NewNodeWithAttributes(Type, StartTag.data(), Inline);
+        for (std::size_t I = Inline; I < StartTag.size(); ++I) {
+            TXMLNodePtr Added = NewNode(ntAttribute);
+            Added->Name = StartTag[I].Name;
+            Added->Value = StartTag[I].Value;
+            Node->AddChild(std::move(Added));
         }
         return Node;
     }
@@ -574,15 +567,9 @@ private:
         return TryTextToInteger(Reference.substr(1), Number);
     }
 
-    // A name and value read from a start tag, before its node is made.
-    struct TAttributeText {
-        TXMLText Name;
-        TXMLText Value;
-    };
-
     TXMLReader& R;
     TCursor& C;
-    std::vector<TAttributeText> StartTag; // reused by every start tag
+    std::vector<TXMLAttributeText> StartTag; // reused by every start tag
 };
 
 } // namespace mkskills

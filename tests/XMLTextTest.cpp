@@ -72,6 +72,50 @@ TEST(XMLText, ValueOfTensOfMiB)
     EXPECT_EQ(A.Value[Big.size()], '&');
 }
 
+// A node keeps a text of up to MaxInlineSize bytes in its own eight bytes and
+// a longer one through a record: in the document's blocks, or of its own for
+// a standalone node (the sanitizer run checks that none is lost or freed
+// twice as texts replace one another).
+TEST(XMLText, NodeTextsOfEveryLength)
+{
+    const std::size_t Max = TXMLNodeText::MaxInlineSize;
+    const std::size_t Lengths[] = {0, 1, Max - 1, Max, Max + 1, 3 * Max, 1 << 20};
+    for (const std::size_t Length : Lengths) {
+        SCOPED_TRACE(std::to_string(Length) + " bytes");
+        const std::string Bytes(Length, 'n');
+        const std::string Other(Length + 1, 'o');
+
+        TXMLNode Standalone;
+        Standalone.Value = Bytes;
+        EXPECT_EQ(Standalone.Value.size(), Length);
+        EXPECT_EQ(Standalone.Value.data(), Bytes.data()); // a view, long or short
+        EXPECT_TRUE(Standalone.Value == Bytes);
+        const TXMLText Kept = Standalone.Value; // stays right when the node's text changes
+        Standalone.Value = Other;
+        Standalone.Name = Standalone.Value; // one node text from another
+        Standalone.Value = Standalone.Value;
+        EXPECT_TRUE(Standalone.Name == Other);
+        EXPECT_TRUE(Standalone.Value == Other);
+        EXPECT_TRUE(Kept == Bytes);
+        Standalone.Value = TXMLText();
+        EXPECT_TRUE(Standalone.Value.empty());
+
+        // Texts of a parsed document, verbatim and put together, and a text
+        // given to one of its nodes afterwards.
+        const std::string Text = "<r v='" + Bytes + "'>" + Bytes + "&amp;<?p " + Bytes + "?></r>";
+        TXMLStringReader Reader(Text);
+        const TXMLNodePtr Document = Reader.ParseDocument();
+        TXMLNode& Root = Document->GetChild(0);
+        EXPECT_TRUE(Root.GetChild(0).Value == Bytes);
+        EXPECT_TRUE(Root.Value == Bytes + "&");
+        EXPECT_TRUE(Root.GetChild(1).Value == Bytes);
+        Root.Name = Other;
+        Root.GetChild(0).Name = Root.Value;
+        EXPECT_TRUE(Root.Name == Other);
+        EXPECT_TRUE(Root.GetChild(0).Name == Bytes + "&");
+    }
+}
+
 TEST(XMLText, LongerThanAShortView)
 {
     // Only the view is made: its bytes are never read.
