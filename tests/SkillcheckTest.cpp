@@ -45,9 +45,9 @@ std::string AllText(const TFileCheck& Check)
 {
     std::string Text;
     for (const TDiagnostic& D : Check.Diagnostics) {
-        Text += D.Message + "\n";
+        Text += FormatMessage(D.Message) + "\n";
         for (const TDiagnosticNote& Note : D.Notes)
-            Text += Note.Text + "\n";
+            Text += FormatMessage(Note.Message) + "\n";
     }
     return Text;
 }
@@ -210,7 +210,7 @@ TEST(Skillcheck, WhatMkskillsWouldWrite)
     // The data limit, as mkskills checks it: the second record would end past 6 bytes.
     const TFileCheck Large = CheckSkillsText("s", Head + " <skill name=\"abc\"/>\n <skill name=\"de\"/>\n" + Tail, 6);
     EXPECT_EQ(Places(Large), "error data-too-large 3:2 note -");
-    EXPECT_EQ(Large.Diagnostics[0].Message, "Skill data exceeds 6 bytes.");
+    EXPECT_EQ(FormatMessage(Large.Diagnostics[0].Message), "Skill data exceeds 6 bytes.");
 
     const TFileCheck Refused = CheckSkillsText("s", "<skills>");
     EXPECT_EQ(SummaryText(Refused, false),
@@ -370,7 +370,7 @@ TEST(Skillcheck, ReportForm)
 
     // Control bytes in a message cannot break the line.
     const TFileCheck Nul = CheckSkillsText("n.xml", std::string("<s>&#\n\0;</s>", 12));
-    EXPECT_EQ(Nul.Diagnostics.at(0).Message, std::string("Invalid integer in reference &#\n\0;.", 35));
+    EXPECT_EQ(FormatMessage(Nul.Diagnostics.at(0).Message), std::string("Invalid integer in reference &#\n\0;.", 35));
     EXPECT_NE(ReportText(Nul, false).find("n.xml:1:4: error: Invalid integer in reference &#\\x0A\\x00;.\n"),
               std::string::npos);
 }
@@ -563,7 +563,7 @@ TEST(Skillcheck, ReportAfterAFileLevelDiagnostic)
     TFileCheck Check;
     Check.FileName = "f.xml";
     Report.Start(Check);
-    Report.Add(Check, {TKind::CannotWrite, -1, "Cannot write file f.xml.", {}, {}, 0});
+    Report.Add(Check, {TKind::CannotWrite, -1, {TMessageId::CannotWrite, {"f.xml"}}, {}, {}, 0});
     const std::string Text = "<skills>" + std::string(100, ' ') + "<skill name=\"a\" usable=\"1\"/></skills>\n";
     CheckSkillsText(Check, Text, Report);
     Report.Done(Check);

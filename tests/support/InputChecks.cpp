@@ -112,8 +112,8 @@ std::string CheckAgreement(const TRunOutcome& Run, const std::string& Report, co
         return "skillcheck " + std::string(First == Check.Diagnostics.end() ? "finds no error" : "finds an error") +
                ", mkskills exits " + std::to_string(Run.ExitStatus);
     if (Run.ExitStatus != 0) {
-        if (Report != First->Message)
-            return "skillcheck's first error \"" + First->Message + "\" is not the report's";
+        if (const std::string Message = FormatMessage(First->Message); Report != Message)
+            return "skillcheck's first error \"" + Message + "\" is not the report's";
     }
     if (Run.Index && static_cast<std::int64_t>(Run.Index->size()) != Check.Outcome.IndexBytes)
         return "skillcheck says skills.idx holds " + std::to_string(Check.Outcome.IndexBytes) + " bytes";
