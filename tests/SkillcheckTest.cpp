@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -324,6 +325,41 @@ TEST(Skillcheck, Suppressions)
         EXPECT_EQ(Places(Check), Case.Expected);
         EXPECT_EQ(Check.Count(TSeverity::Warning) + Check.Count(TSeverity::Error), Check.Diagnostics.size());
     }
+}
+
+// A message template is filled as SARIF viewers fill one: {N} by argument N,
+// {{ and }} by a brace, and an argument as it is, braces and all.
+TEST(Skillcheck, MessageTemplates)
+{
+    const struct {
+        std::string_view Template;
+        std::vector<std::string> Arguments;
+        std::string Filled;
+        std::size_t Count; // PlaceholderCount
+    } Cases[] = {
+        {"{0}.", {"End of data"}, "End of data.", 1},
+        {"{1} and {0}, {1}", {"x", "y"}, "y and x, y", 2},
+        {"{{0}} is {0}", {"a"}, "{0} is a", 1},
+        {"\"{0}\" {1}", {"{1}}", "{0}"}, "\"{1}}\" {0}", 2}, // not read again
+        {"a {2}", {"x"}, "a ", 3},                        // no such argument
+        {"{x} {} { }} {{", {}, "{x} {} { } {", 0},            // no placeholders
+        {"", {}, "", 0},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(FormatTemplate(Case.Template, Case.Arguments), Case.Filled) << Case.Template;
+        EXPECT_EQ(PlaceholderCount(Case.Template), Case.Count) << Case.Template;
+    }
+
+    // Each template's name is the SARIF message id: one of its own. Every kind
+    // has a message of its own.
+    std::set<std::string_view> Names;
+    std::set<TKind> Said;
+    for (const TMessageTemplate& Message : MessageTemplates()) {
+        EXPECT_TRUE(Names.insert(Message.Name).second) << Message.Name;
+        if (Message.Role == TMessageRole::Diagnostic)
+            Said.insert(Message.Kind);
+    }
+    EXPECT_EQ(Said.size(), DiagnosticKinds().size());
 }
 
 // The form compilers use: the place, the source line under a numbered gutter,
