@@ -103,8 +103,7 @@ if [ "$validation" -ne 0 ] || [ ! -s validation.sarif ]; then
     cat validation.txt
     fail "the validator did not run (exit status $validation)"
 fi
-node - "$scratch/validation.sarif" "${accepted_in_message_strings[*]}" "${accepted_warnings[@]}" <<'EOF' ||
-    fail "the validator found errors or warnings: see above"
+node - "$scratch/validation.sarif" "${accepted_in_message_strings[*]}" "${accepted_warnings[@]}" <<'EOF' || fail "the validator found errors or warnings: see above"
 const fs = require('fs');
 const [file, inMessageStrings, ...accepted] = process.argv.slice(2);
 // A warning about a rule's message string, by the JSON path the validator gives first.
