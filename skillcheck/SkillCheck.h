@@ -63,7 +63,7 @@ enum class TKind : std::uint8_t {
 struct TDiagnostic {
     TKind Kind = TKind::Syntax;
     std::int64_t Offset = -1; // 0-based byte offset; -1 for the file as a whole
-    TMessage Message;         // errors: mkskills' own message, with its full stop
+    TMessage Message;         // what it says; errors: mkskills' own message
     std::vector<TDiagnosticNote> Notes;
     std::vector<TFixIt> Fixes; // none, or the one repair that does what the notes say
     std::int64_t Length = 0;   // the bytes of the text it is about, from Offset; 0 for a place alone
