@@ -126,7 +126,7 @@ public:
     {
         const bool Error = D.Severity() == TSeverity::Error;
         Head(D.Offset, Error ? Style.Error() : Style.Warning(), Error ? "error" : "warning");
-        Out += Printable(D.Message);
+        Out += Printable(FormatMessage(D.Message));
         if (!Error)
             Append(Out, " [", Style.Warning(), D.Name(), Style.Reset(), "]");
         Out += "\n";
@@ -134,7 +134,7 @@ public:
         for (const TDiagnosticNote& Note : D.Notes) {
             const std::int64_t At = Note.Offset == NoPlace ? D.Offset : Note.Offset;
             Head(At, Style.Note(), "note");
-            Out += Printable(Note.Text);
+            Out += Printable(FormatMessage(Note.Message));
             Out += "\n";
             if (Note.Offset != NoPlace && Note.Offset != D.Offset)
                 Excerpt(Note.Offset);
@@ -367,7 +367,7 @@ void TGithubReport::Add(const TFileCheck& Check, const TDiagnostic& D)
     if (!Lines || !Lines->Of(Check.Text))
         Lines.emplace(Check.Text);
     // The notes are part of the message, each with its place.
-    std::string Message = Printable(D.Message);
+    std::string Message = Printable(FormatMessage(D.Message));
     for (const TDiagnosticNote& Note : D.Notes) {
         if (!Message.ends_with('.') && !Message.ends_with('?'))
             Message += '.';
@@ -376,7 +376,7 @@ void TGithubReport::Add(const TFileCheck& Check, const TDiagnostic& D)
             const TLineColumn At = Lines->At(Note.Offset);
             Append(Message, " (", std::to_string(At.Line), ":", std::to_string(At.Column), ")");
         }
-        Append(Message, ": ", Printable(Note.Text), ".");
+        Append(Message, ": ", Printable(FormatMessage(Note.Message)), ".");
     }
     Out << (D.Severity() == TSeverity::Error || WarningsAsErrors ? "::error file=" : "::warning file=");
     PutEscaped(Out, Printable(Check.FileName), true);

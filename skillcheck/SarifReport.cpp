@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -183,9 +184,50 @@ std::string Sentence(std::string Text)
 
 // A file-level diagnostic speaks of the file's name and the system's reason,
 // in the system's code page; the others quote the file's text.
+std::string LogText(const std::string& Text, bool FileLevel)
+{
+    return MessageText(FileLevel ? HostTextToUtf8(Text) : Text);
+}
+
 std::string NoteText(const TDiagnosticNote& Note, bool FileLevel)
 {
-    return Sentence(MessageText(FileLevel ? HostTextToUtf8(Note.Text) : Note.Text));
+    return Sentence(LogText(FormatMessage(Note.Message), FileLevel));
+}
+
+// What the notes without a place of their own say, as the end of the
+// result's message: " Note: ..." for each.
+std::string UnplacedNotes(const TDiagnostic& D, bool FileLevel)
+{
+    std::string Text;
+    for (const TDiagnosticNote& Note : D.Notes)
+        if (Note.Offset == NoPlace)
+            Text.append(" Note: ").append(NoteText(Note, FileLevel));
+    return Text;
+}
+
+// Whether a kind's diagnostics have notes, which may stand without a place.
+bool HasNotes(TKind Kind)
+{
+    const std::span<const TMessageTemplate> All = MessageTemplates();
+    return std::any_of(All.begin(), All.end(),
+                       [&](const TMessageTemplate& T) { return T.Role == TMessageRole::Note && T.Kind == Kind; });
+}
+
+// A result's message string as its rule gives it: the diagnostic's message
+// as a sentence, then, for a kind with notes, one more argument for what its
+// notes without a place say. (No argument ends a sentence where a template
+// ends with it.) Written in pieces, as the log's head asks for no memory.
+void PutResultTemplate(TJsonWriter& Json, const TMessageTemplate& Message)
+{
+    Json.BeginString();
+    Json.StringPiece(Message.Text);
+    Json.StringPiece(NeedsStop(Message.Text) ? "." : "");
+    if (HasNotes(Message.Kind)) {
+        const std::size_t Count = PlaceholderCount(Message.Text); // a template takes fewer than ten
+        const char Slot[] = {'{', static_cast<char>('0' + Count), '}'};
+        Json.StringPiece(std::string_view(Slot, sizeof Slot));
+    }
+    Json.EndString();
 }
 
 // What a fix does, in a sentence.
@@ -310,7 +352,8 @@ struct TSarifLog::TImpl {
         Json.Member("informationUri", InformationUri);
         Json.Key("rules");
         Json.BeginArray();
-        for (const TDiagnosticKind& Kind : DiagnosticKinds()) {
+        for (std::size_t Index = 0; Index < DiagnosticKinds().size(); ++Index) {
+            const TDiagnosticKind& Kind = DiagnosticKinds()[Index];
             Json.BeginObject();
             Json.Member("id", Kind.Name);
             Json.Key("name");
@@ -323,6 +366,7 @@ struct TSarifLog::TImpl {
             Json.StringPiece(NeedsStop(Kind.Summary) ? "." : "");
             Json.EndString();
             Json.EndObject();
+            MessageStrings(static_cast<TKind>(Index));
             Json.Key("defaultConfiguration");
             Json.BeginObject();
             Json.Member("level", Level(Kind.Severity));
@@ -406,6 +450,15 @@ struct TSarifLog::TImpl {
         Json.StringPiece(OutOfMemoryNote);
         Json.StringPiece(".");
         Json.EndString();
+        Json.Member("id", TemplateOf(TMessageId::OutOfMemory).Name);
+        Json.Key("arguments"); // its one argument: the note
+        Json.BeginArray();
+        Json.BeginString();
+        Json.StringPiece(" Note: ");
+        Json.StringPiece(OutOfMemoryNote);
+        Json.StringPiece(".");
+        Json.EndString();
+        Json.EndArray();
         Json.EndObject();
         Json.Key("locations");
         Json.BeginArray();
@@ -489,20 +542,12 @@ struct TSarifLog::TImpl {
 private:
     void Result(const TFileCheck& Check, const TDiagnostic& D)
     {
-        const bool FileLevel = D.Offset < 0;
-        std::string Message = MessageText(FileLevel ? HostTextToUtf8(D.Message) : D.Message);
-        for (const TDiagnosticNote& Note : D.Notes)
-            if (Note.Offset == NoPlace)
-                Message = Sentence(std::move(Message)) + " Note: " + NoteText(Note, FileLevel);
         Json.BeginObject();
         Json.Member("ruleId", D.Name());
         if (const std::optional<std::int64_t> Rule = RuleIndexOf(D.Name()))
             Json.Member("ruleIndex", *Rule);
         Json.Member("level", D.Severity() == TSeverity::Error || WarningsAsErrors ? "error" : "warning");
-        Json.Key("message");
-        Json.BeginObject();
-        Json.Member("text", Sentence(std::move(Message)));
-        Json.EndObject();
+        ResultMessage(D);
         Json.Key("locations");
         Json.BeginArray();
         Json.BeginObject();
@@ -522,7 +567,7 @@ private:
             Json.Member("id", ++Id);
             Json.Key("message");
             Json.BeginObject();
-            Json.Member("text", NoteText(Note, FileLevel));
+            Json.Member("text", NoteText(Note, D.Offset < 0));
             Json.EndObject();
             Json.EndObject();
         }
@@ -530,6 +575,47 @@ private:
             Json.EndArray();
         if (!D.Fixes.empty())
             Fixes(Check, D.Fixes);
+        Json.EndObject();
+    }
+
+    // The result's message: its text, and the same as the rule's message
+    // string (PutResultTemplate) and the arguments that fill it.
+    void ResultMessage(const TDiagnostic& D)
+    {
+        const bool FileLevel = D.Offset < 0;
+        const std::string Notes = UnplacedNotes(D, FileLevel);
+        Json.Key("message");
+        Json.BeginObject();
+        Json.Member("text", Sentence(LogText(FormatMessage(D.Message), FileLevel)) + Notes);
+        Json.Member("id", TemplateOf(D.Message.Id).Name);
+        const std::size_t Count = PlaceholderCount(TemplateOf(D.Message.Id).Text);
+        if (Count > 0 || HasNotes(D.Kind)) {
+            Json.Key("arguments");
+            Json.BeginArray();
+            for (std::size_t Index = 0; Index < Count; ++Index)
+                Json.String(Index < D.Message.Arguments.size() ? LogText(D.Message.Arguments[Index], FileLevel)
+                                                               : std::string());
+            if (HasNotes(D.Kind))
+                Json.String(Notes);
+            Json.EndArray();
+        }
+        Json.EndObject();
+    }
+
+    // The templates of the messages of a kind's results, by their ids.
+    void MessageStrings(TKind Kind)
+    {
+        Json.Key("messageStrings");
+        Json.BeginObject();
+        for (const TMessageTemplate& Message : MessageTemplates()) {
+            if (Message.Role != TMessageRole::Diagnostic || Message.Kind != Kind)
+                continue;
+            Json.Key(Message.Name);
+            Json.BeginObject();
+            Json.Key("text");
+            PutResultTemplate(Json, Message);
+            Json.EndObject();
+        }
         Json.EndObject();
     }
 

@@ -45,26 +45,19 @@ const TDiagnosticKind KindTable[] = {
 static_assert(std::size(KindTable) == static_cast<std::size_t>(TKind::BadDirective) + 1);
 const std::vector<TDiagnosticKind> Kinds(std::begin(KindTable), std::end(KindTable));
 
-std::string Quoted(std::string_view Text)
-{
-    std::string Result = "\"";
-    Result.append(Text).append("\"");
-    return Result;
-}
-
-// A value as a note shows it: cut to a readable length, between characters
-// (not inside a UTF-8 sequence).
+// A value as a message quotes it: cut to a readable length, between
+// characters (not inside a UTF-8 sequence).
 std::string Shown(std::string_view Text)
 {
     constexpr std::size_t Most = 40;
     if (Text.size() <= Most)
-        return Quoted(Text);
+        return std::string(Text);
     std::size_t Cut = Most;
     for (int Back = 0; Back < 3 && (static_cast<unsigned char>(Text[Cut]) & 0xC0) == 0x80; ++Back)
         --Cut;
     if ((static_cast<unsigned char>(Text[Cut]) & 0xC0) == 0x80)
         Cut = Most; // no character begins near: not UTF-8 there anyway
-    return Quoted(std::string(Text.substr(0, Cut)) + "...");
+    return std::string(Text.substr(0, Cut)).append("...");
 }
 
 std::string Hex2(unsigned Byte)
@@ -73,13 +66,12 @@ std::string Hex2(unsigned Byte)
     return {Digits[(Byte >> 4) & 0xF], Digits[Byte & 0xF]};
 }
 
-// A skill as the notes name it: its index from 0, as in skills.idx, and its name.
+// A skill as the messages name it, a phrase that they take as an argument.
 std::string SkillTitle(std::int64_t Index, std::string_view Name)
 {
-    std::string Title = "skill " + std::to_string(Index);
-    if (!Name.empty())
-        Title += " (" + Shown(Name) + ")";
-    return Title;
+    if (Name.empty())
+        return FormatMessage({TMessageId::Skill, {std::to_string(Index)}});
+    return FormatMessage({TMessageId::NamedSkill, {std::to_string(Index), Shown(Name)}});
 }
 
 // The number of single-byte edits (with swaps of neighbours) from A to B.
@@ -133,9 +125,9 @@ std::string WhiteSpaceHint(std::string_view Value)
 {
     const std::size_t First = Value.find_first_not_of(' ');
     if (First != std::string_view::npos && InSet(WhitespaceChars, static_cast<unsigned char>(Value[First])))
-        return ", without the tab or line break before it (only spaces may stand before the number)";
+        return FormatMessage({TMessageId::NoTabBefore, {}});
     if (!Value.empty() && InSet(WhitespaceChars, static_cast<unsigned char>(Value.back())))
-        return ", without the white space after it";
+        return FormatMessage({TMessageId::NoSpaceAfter, {}});
     return {};
 }
 
@@ -346,13 +338,13 @@ private:
         TDiagnostic Diagnostic;
     };
 
-    void Add(TKind Kind, std::int64_t Offset, std::string Message, std::vector<TDiagnosticNote> Notes = {},
+    void Add(TKind Kind, std::int64_t Offset, TMessage Message, std::vector<TDiagnosticNote> Notes = {},
              std::vector<TFixIt> Fixes = {})
     {
         Held.push_back({Finding, Found++, {Kind, Offset, std::move(Message), std::move(Notes), std::move(Fixes), 0}});
     }
     // The same, for a warning.
-    void Warn(TKind Kind, std::int64_t Offset, std::string Message, std::vector<TDiagnosticNote> Notes = {})
+    void Warn(TKind Kind, std::int64_t Offset, TMessage Message, std::vector<TDiagnosticNote> Notes = {})
     {
         Add(Kind, Offset, std::move(Message), std::move(Notes));
     }
@@ -478,8 +470,7 @@ void TChecker::GiveOut(std::int64_t Before)
     const TFinding Was = Finding;
     Finding = RootText;
     for (; RootRunsGiven < RootRuns.size() && RootRuns[RootRunsGiven] < Before; ++RootRunsGiven)
-        Warn(TKind::UnreadText, RootRuns[RootRunsGiven],
-             "text directly inside the root element is not read: skills are its elements");
+        Warn(TKind::UnreadText, RootRuns[RootRunsGiven], {TMessageId::RootTextUnread, {}});
     Finding = NoticeFinding;
     for (; NoticesGiven < Notices.size() && Notices[NoticesGiven].Offset < Before; ++NoticesGiven)
         CheckNotice(Notices[NoticesGiven]);
@@ -488,11 +479,10 @@ void TChecker::GiveOut(std::int64_t Before)
         const TByteReference& Reference = ByteReferences[ByteReferencesGiven];
         std::string Character;
         AppendUtf8(Character, Reference.Value);
+        const std::string_view Written =
+            Check.Text.substr(static_cast<std::size_t>(Reference.Offset), static_cast<std::size_t>(Reference.Length));
         Warn(TKind::ByteReference, Reference.Offset,
-             "the character reference " +
-                 Shown(Check.Text.substr(static_cast<std::size_t>(Reference.Offset), static_cast<std::size_t>(Reference.Length))) +
-                 " is stored as the one byte 0x" + Hex2(Reference.Value) + ", not as the UTF-8 of " + Quoted(Character) +
-                 " as the rest of this UTF-8 file: write " + Quoted(Character) + " itself");
+             {TMessageId::ByteReference, {Shown(Written), Hex2(Reference.Value), std::move(Character)}});
     }
     Finding = Was;
     const auto Order = [](const THeld& A, const THeld& B) {
@@ -527,15 +517,15 @@ void TChecker::ReportRefusal(const EXMLError& Error)
             Offset = static_cast<std::int64_t>(At);
     }
     std::string Message = Error.Message();
-    if (Message.empty() || Message.back() != '.')
-        Message += '.'; // as mkskills reports it
+    if (!Message.empty() && Message.back() == '.')
+        Message.pop_back(); // the template ends it with its full stop, as mkskills reports it
     // The error stands where the user has to edit; where mkskills stops
     // elsewhere, that is a note.
     TRefusal Refusal{Offset, RefusalNotes(Error), RefusalFixes(Error)};
     PlaceRefusal(Error, Refusal);
     if (Refusal.Main != Offset)
-        Refusal.Notes.insert(Refusal.Notes.begin(), {Offset, "mkskills stops reading here"});
-    Add(TKind::Syntax, Refusal.Main, std::move(Message), std::move(Refusal.Notes),
+        Refusal.Notes.insert(Refusal.Notes.begin(), {Offset, {TMessageId::StopsHere, {}}});
+    Add(TKind::Syntax, Refusal.Main, {TMessageId::ReaderRefusal, {std::move(Message)}}, std::move(Refusal.Notes),
         std::move(Refusal.Fixes));
 }
 
@@ -659,17 +649,12 @@ std::vector<TFixIt> TChecker::RefusalFixes(const EXMLError& Error) const
 void TChecker::EncodingNotes(std::vector<TDiagnosticNote>& Notes) const
 {
     const std::string_view Text = Check.Text;
-    const std::string Save = "save the file as UTF-8 without a byte-order mark (\"UTF-8\", not \"UTF-8 with BOM\"), "
-                             "or let skillcheck --fix do it";
     if (Text.starts_with("\xEF\xBB\xBF"))
-        Notes.push_back({0, "the file starts with a UTF-8 byte-order mark (bytes EF BB BF), which mkskills reads "
-                            "as text before the root element: " + Save});
+        Notes.push_back({0, {TMessageId::ByteOrderMark, {}}});
     else if (Text.starts_with("\xFF\xFE") || Text.starts_with("\xFE\xFF"))
-        Notes.push_back({0, "the file is UTF-16 text (it starts with a UTF-16 byte-order mark); mkskills reads "
-                            "one byte per character: " + Save});
+        Notes.push_back({0, {TMessageId::Utf16Marked, {}}});
     else if (Text.size() >= 2 && ((Text[0] == '<' && Text[1] == '\0') || (Text[0] == '\0' && Text[1] == '<')))
-        Notes.push_back({0, "the file looks like UTF-16 text (a zero byte beside each character); mkskills reads "
-                            "one byte per character: " + Save});
+        Notes.push_back({0, {TMessageId::Utf16Unmarked, {}}});
 }
 
 std::vector<TDiagnosticNote> TChecker::RefusalNotes(const EXMLError& Error) const
@@ -690,22 +675,19 @@ std::vector<TDiagnosticNote> TChecker::RefusalNotes(const EXMLError& Error) cons
     switch (Error.Kind) {
     case K::EndTagMismatch:
         if (Error.Element.Known())
-            Notes.push_back({Error.Element.Offset, "the element " + Quoted(Error.Other) + " was opened here"});
+            Notes.push_back({Error.Element.Offset, {TMessageId::ElementOpened, {Error.Other}}});
         break;
     case K::NoEndingTag:
         if (!AtEnd && Here.starts_with("<") && !Here.starts_with("</"))
-            Notes.push_back({Error.Offset, "this \"<\" begins no tag, so the content of " + Quoted(Error.Name) +
-                                               " ends here: write \"&lt;\" for a \"<\" in text"});
+            Notes.push_back({Error.Offset, {TMessageId::LessThanEndsContent, {Error.Name}}});
         if (Error.Element.Known())
-            Notes.push_back({Error.Element.Offset, "the element " + Quoted(Error.Name) + " is not closed: its end tag \"</" +
-                                                       Error.Name + ">\" is missing"});
+            Notes.push_back({Error.Element.Offset, {TMessageId::EndTagMissing, {Error.Name}}});
         break;
     case K::TagNotTerminated:
     case K::EqualsMissing:
     case K::AttributeWithoutValue:
         if (Error.Kind == K::AttributeWithoutValue && !UnquotedValue(Error).empty())
-            Notes.push_back({NoPlace, "an attribute value stands in quotes: write " + Error.Name + "=\"" +
-                                          std::string(UnquotedValue(Error)) + "\""});
+            Notes.push_back({NoPlace, {TMessageId::ValueUnquoted, {Error.Name, std::string(UnquotedValue(Error))}}});
         // A quote just before the stop closed a value that began earlier: the
         // usual cause is a closing quote left out there.
         if (Error.Kind == K::TagNotTerminated && Error.Offset > 0 && Error.Element.Known()) {
@@ -714,52 +696,47 @@ std::vector<TDiagnosticNote> TChecker::RefusalNotes(const EXMLError& Error) cons
                 const std::size_t Open = std::string_view(Check.Text).rfind(Quote, static_cast<std::size_t>(Error.Offset - 2));
                 if (Open != std::string_view::npos && static_cast<std::int64_t>(Open) > Error.Element.Offset) {
                     const std::string_view Value = std::string_view(Check.Text).substr(Open + 1, static_cast<std::size_t>(Error.Offset) - 2 - Open);
-                    Notes.push_back({static_cast<std::int64_t>(Open),
-                                     "the attribute value that begins here is " + Shown(Value) +
-                                         ": is a closing quote missing?"});
+                    Notes.push_back({static_cast<std::int64_t>(Open), {TMessageId::ClosingQuoteMissing, {Shown(Value)}}});
                 }
             }
         }
         if (Error.Element.Known())
-            Notes.push_back({Error.Element.Offset, "in the start tag of " + Quoted(ElementName)});
+            Notes.push_back({Error.Element.Offset, {TMessageId::InStartTag, {ElementName}}});
         break;
     case K::LessThanInValue:
         if (Error.Opened.Known())
-            Notes.push_back({Error.Opened.Offset, "in the value of this attribute: write \"&lt;\" for a \"<\" in a "
-                                                  "value, or close the value with its quote"});
+            Notes.push_back({Error.Opened.Offset, {TMessageId::LessThanInValue, {}}});
         break;
     case K::UnexpectedEnd:
         switch (Error.Opened.Construct) {
         case TXMLConstruct::Attribute:
-            Notes.push_back({Error.Opened.Offset, "the value of this attribute is not closed with its quote"});
+            Notes.push_back({Error.Opened.Offset, {TMessageId::ValueNotClosed, {}}});
             break;
         case TXMLConstruct::Reference:
-            Notes.push_back({Error.Opened.Offset, "this \"&\" begins a reference that is never ended with \";\": "
-                                                  "write \"&amp;\" for a \"&\" in text"});
+            Notes.push_back({Error.Opened.Offset, {TMessageId::ReferenceNotEnded, {}}});
             break;
         case TXMLConstruct::CDATA:
-            Notes.push_back({Error.Opened.Offset, "this CDATA section is not closed with \"]]>\""});
+            Notes.push_back({Error.Opened.Offset, {TMessageId::CDATANotClosed, {}}});
             break;
         case TXMLConstruct::PI:
         case TXMLConstruct::Declaration:
-            Notes.push_back({Error.Opened.Offset, "this processing instruction is not closed with \"?>\""});
+            Notes.push_back({Error.Opened.Offset, {TMessageId::InstructionNotClosed, {}}});
             break;
         default:
             if (Error.Element.Known())
-                Notes.push_back({Error.Element.Offset, "the element " + Quoted(ElementName) + " is not closed"});
+                Notes.push_back({Error.Element.Offset, {TMessageId::ElementNotClosed, {ElementName}}});
             break;
         }
         break;
     case K::UnknownReference:
     case K::InvalidReference:
-        Notes.push_back({NoPlace, "a reference is \"&amp;\", \"&lt;\", \"&gt;\", \"&quot;\", "
-                                              "\"&apos;\", \"&#N;\" or \"&#xN;\": write \"&amp;\" for a \"&\" in text"});
+        Notes.push_back({NoPlace, {TMessageId::ReferenceForms, {}}});
         break;
     case K::CDATAEndInText:
-        Notes.push_back({NoPlace, "write \"]]&gt;\" for \"]]>\" in text"});
+        Notes.push_back({NoPlace, {TMessageId::CDATAEndInText, {}}});
         break;
     case K::DocTypeRefused:
-        Notes.push_back({NoPlace, "mkskills does not read document type declarations: remove it"});
+        Notes.push_back({NoPlace, {TMessageId::DocTypeRefused, {}}});
         break;
     case K::CommentEnd:
     case K::PITargetInvalid:
@@ -767,27 +744,24 @@ std::vector<TDiagnosticNote> TChecker::RefusalNotes(const EXMLError& Error) cons
     case K::PINotClosed:
     case K::DeclarationNotClosed:
         if (Error.Opened.Known())
-            Notes.push_back({Error.Opened.Offset, Error.Kind == K::CommentEnd ? "the comment began here"
-                                                                              : "the instruction began here"});
+            Notes.push_back({Error.Opened.Offset,
+                             {Error.Kind == K::CommentEnd ? TMessageId::CommentBegan : TMessageId::InstructionBegan, {}}});
         break;
     case K::MissingElement:
         if (Notes.empty())
-            Notes.push_back({NoPlace, AtEnd ? "the file holds no element: skills.xml needs one root element"
-                                       : "only white space, comments and processing instructions may come before "
-                                         "the root element"});
+            Notes.push_back({NoPlace, {AtEnd ? TMessageId::NoElement : TMessageId::BeforeRoot, {}}});
         break;
     case K::NestedTooDeeply:
-        Notes.push_back({NoPlace, "elements may nest " + std::to_string(MaxElementDepth) + " deep"});
+        Notes.push_back({NoPlace, {TMessageId::NestingDepth, {std::to_string(MaxElementDepth)}}});
         break;
     default:
         break;
     }
     if (Check.Text.empty())
-        Notes.push_back({NoPlace, "the file is empty: skills.xml needs one root element, such as <skills></skills>"});
+        Notes.push_back({NoPlace, {TMessageId::EmptyFile, {}}});
     if (Error.UnclosedComment >= 0 &&
         (Error.Kind == K::NoEndingTag || Error.Kind == K::MissingElement || Error.Kind == K::EndTagMismatch))
-        Notes.push_back({Error.UnclosedComment, "this comment is not closed with \"-->\", so it runs to the end "
-                                                "of the file"});
+        Notes.push_back({Error.UnclosedComment, {TMessageId::CommentRunsToEnd, {}}});
     return Notes;
 }
 
@@ -810,14 +784,12 @@ void TChecker::CheckSkills(const TXMLNode& SkillList)
             if (const TXMLNode* NameNode = Node->FindChild("name"))
                 Name = NameNode->Value;
             const std::string_view Value = Useable ? std::string_view(Useable->Value) : "";
+            TMessage Why = IsWholeNumber(Value)
+                               ? TMessage{TMessageId::UseableWholeNumber, {SkillTitle(Index, Name), Shown(Value)}}
+                               : TMessage{TMessageId::UseableNotIntegerText,
+                                          {SkillTitle(Index, Name), Shown(Value), WhiteSpaceHint(Value)}};
             Add(TKind::UseableNotInteger, Useable ? OffsetOfValue(*Useable) : OffsetOfNode(*Node),
-                Error.Message() + ".",
-                {{OffsetOfNode(*Node), "in " + SkillTitle(Index, Name) + ", whose useable value " + Shown(Value) +
-                                           (IsWholeNumber(Value)
-                                                ? " is a whole number outside -2147483648 to 2147483647, the range "
-                                                  "mkskills reads: write one from 0 to 255"
-                                                : " is not integer text: write a whole number, such as 1" +
-                                                      WhiteSpaceHint(Value))}});
+                {TMessageId::UseableUnread, {Error.Message()}}, {{OffsetOfNode(*Node), std::move(Why)}});
             if (Useable != nullptr && OffsetOfValue(*Useable) == Reader->OffsetOf(Useable->Value.data()))
                 Held.back().Diagnostic.Length = static_cast<std::int64_t>(Value.size()); // the value as written
             if (!Failed)
@@ -848,9 +820,9 @@ void TChecker::CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkil
             Check.Outcome.IndexBytes = Records.IndexSize();
             Check.Outcome.DataBytes = Records.DataSize();
         } catch (const Exception& Error) {
-            Add(TKind::DataTooLarge, OffsetOfNode(Skill), Error.Message() + ".",
-                {{NoPlace, "the names of the skills before " + SkillTitle(Index, Name) + " already take " +
-                          std::to_string(Check.Outcome.DataBytes) + " bytes of skills.mul"}});
+            Add(TKind::DataTooLarge, OffsetOfNode(Skill), {TMessageId::DataTooLarge, {Error.Message()}},
+                {{NoPlace,
+                  {TMessageId::DataBefore, {SkillTitle(Index, Name), std::to_string(Check.Outcome.DataBytes)}}}});
             Check.Outcome.Completes = false;
             Failed = true;
         }
@@ -858,11 +830,12 @@ void TChecker::CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkil
     if (const TXMLNode* Useable = Skill.FindChild("useable")) {
         const std::int32_t Full = Useable->AsInteger();
         if (Full < 0 || Full > 255) {
-            std::string Message = "useable value " + std::to_string(Full) + " is stored as the byte " +
-                                  std::to_string(Full & 0xFF);
-            if (Full != Values.Useable)
-                Message += " and shown as " + std::to_string(Values.Useable);
-            Warn(TKind::UseableRange, OffsetOfValue(*Useable), Message + ": a useable value is one byte, 0 to 255");
+            TMessage Message{TMessageId::UseableStored, {std::to_string(Full), std::to_string(Full & 0xFF)}};
+            if (Full != Values.Useable) {
+                Message.Id = TMessageId::UseableStoredShown;
+                Message.Arguments.push_back(std::to_string(Values.Useable));
+            }
+            Warn(TKind::UseableRange, OffsetOfValue(*Useable), std::move(Message));
         }
     }
     CheckFields(Skill, Index, Name);
@@ -876,9 +849,9 @@ void TChecker::CheckNameUnique(const TXMLNode& Skill, std::int64_t Index, std::s
         const std::int64_t At = OffsetOfNode(Skill);
         const auto [Earlier, Inserted] = Names.try_emplace(Name, TFirstNamed{Index, At});
         if (!Inserted)
-            Warn(TKind::DuplicateName, At, SkillTitle(Index, Name) + " has the name of " +
-                                          SkillTitle(Earlier->second.Skill, Name),
-                 {{Earlier->second.Offset, "the name is first given here"}});
+            Warn(TKind::DuplicateName, At,
+                 {TMessageId::DuplicateName, {SkillTitle(Index, Name), SkillTitle(Earlier->second.Skill, Name)}},
+                 {{Earlier->second.Offset, {TMessageId::FirstName, {}}}});
     }
 }
 
@@ -894,26 +867,24 @@ void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::strin
                 continue;
             // mkskills finds a field by its name among all of a skill's children.
             Warn(TKind::InstructionAsField, OffsetOfNode(*Child),
-                 "the processing instruction <?" + std::string(ChildName) + "?> is read as the field " +
-                     Quoted(ChildName) + ", its text " + Shown(Child->Value) + " as the value");
+                 {TMessageId::InstructionAsField, {std::string(ChildName), Shown(Child->Value)}});
         }
         Content = true;
-        const std::string_view What = Child->NodeType == ntAttribute ? "attribute" : "element";
+        const bool Attribute = Child->NodeType == ntAttribute;
         if (IsField(ChildName)) {
             const TXMLNode*& Seen = First[ChildName == "name" ? 0 : 1];
             if (Seen != nullptr)
-                Warn(TKind::DuplicateField, OffsetOfNode(*Child),
-                     "the field " + Quoted(ChildName) + " is given again: only the first is read",
-                     {{OffsetOfNode(*Seen), "the first is here"}});
+                Warn(TKind::DuplicateField, OffsetOfNode(*Child), {TMessageId::DuplicateField, {std::string(ChildName)}},
+                     {{OffsetOfNode(*Seen), {TMessageId::FirstField, {}}}});
             else
                 Seen = Child;
             if (Child->NodeType == ntElement)
                 for (const TXMLNode* Inner : Child->Children)
                     if (Inner->NodeType != ntProcessingInstruction)
                         Warn(TKind::UnknownField, OffsetOfNode(*Inner),
-                             "the " + std::string(Inner->NodeType == ntAttribute ? "attribute " : "element ") +
-                                 Quoted(Inner->Name) + " of the field " + Quoted(ChildName) +
-                                 " is not read: only its text is");
+                             {Inner->NodeType == ntAttribute ? TMessageId::FieldAttributeUnread
+                                                             : TMessageId::FieldElementUnread,
+                              {std::string(Inner->Name), std::string(ChildName)}});
             continue;
         }
         if (Child->NodeType == ntElement && !Child->Children.empty()) {
@@ -922,17 +893,16 @@ void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::strin
             ++Wrapped;
             if (Wrapped == 1)
                 Warn(TKind::WrappedSkills, OffsetOfNode(*Child),
-                     "the element " + Quoted(ChildName) + " inside " + SkillTitle(Index, Name) +
-                         " is not read, nor anything in it: skills are the root element's own elements, so the "
-                         "wrapping element " + Quoted(Skill.Name) + " is read as one skill");
+                     {TMessageId::WrappedSkills, {std::string(ChildName), SkillTitle(Index, Name), std::string(Skill.Name)}});
             continue;
         }
         if (ChildName.find(':') != std::string_view::npos)
             continue; // a namespaced attribute is no misspelt field
-        std::string Message = "unknown " + std::string(What) + " " + Quoted(ChildName) + " is not read";
+        TMessage Message{Attribute ? TMessageId::UnknownAttribute : TMessageId::UnknownElement, {std::string(ChildName)}};
         std::vector<TFixIt> Fixes;
         if (const std::string_view Near = NearField(ChildName); !Near.empty()) {
-            Message += ": did you mean " + Quoted(Near) + "?";
+            Message.Id = Attribute ? TMessageId::UnknownAttributeNear : TMessageId::UnknownElementNear;
+            Message.Arguments.emplace_back(Near);
             // Renamed where the skill has no such field yet and no other
             // child is close to it, and where the value would be read as
             // the field is (a useable value that is integer text): an
@@ -951,19 +921,14 @@ void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::strin
                         Fixes.push_back({End + 2, Length, std::string(Near)});
                 }
             }
-        } else {
-            Message += ": a skill has a name and a useable value";
         }
-        Add(TKind::UnknownField, OffsetOfNode(*Child), Message, {}, std::move(Fixes));
+        Add(TKind::UnknownField, OffsetOfNode(*Child), std::move(Message), {}, std::move(Fixes));
     }
     if (!Skill.Value.empty())
         for (const std::int64_t Run : TextRuns(Skill))
-            Warn(TKind::UnreadText, Run,
-             "the text of " + SkillTitle(Index, Name) + " is not read: give it as name=\"...\" or <name>...</name>");
+            Warn(TKind::UnreadText, Run, {TMessageId::SkillTextUnread, {SkillTitle(Index, Name)}});
     if (First[0] == nullptr && Content)
-        Warn(TKind::UnnamedSkill, OffsetOfNode(Skill),
-             SkillTitle(Index, Name) + " has no name: mkskills writes it with an empty one (an empty <skill/> "
-                                       "leaves a gap on purpose without this warning)");
+        Warn(TKind::UnnamedSkill, OffsetOfNode(Skill), {TMessageId::UnnamedSkill, {SkillTitle(Index, Name)}});
 }
 
 void TChecker::CheckName(const TXMLNode& Skill, std::string_view Name)
@@ -975,15 +940,14 @@ void TChecker::CheckName(const TXMLNode& Skill, std::string_view Name)
     if (NameNode->NodeType == ntAttribute &&
         (InSet(WhitespaceChars, static_cast<unsigned char>(Name.front())) ||
          InSet(WhitespaceChars, static_cast<unsigned char>(Name.back()))))
-        Warn(TKind::NameWhitespace, At, "the name " + Shown(Name) + " has white space at its " +
-                                        (InSet(WhitespaceChars, static_cast<unsigned char>(Name.front())) ? "start"
-                                                                                                          : "end") +
-                                        ", which is kept in skills.mul (only element text is trimmed)");
+        Warn(TKind::NameWhitespace, At,
+             {InSet(WhitespaceChars, static_cast<unsigned char>(Name.front())) ? TMessageId::NameWhitespaceStart
+                                                                               : TMessageId::NameWhitespaceEnd,
+              {Shown(Name)}});
     for (const char C : Name) {
         const auto Byte = static_cast<unsigned char>(C);
         if (Byte < 32 || Byte == 127) {
-            Warn(TKind::NameControlChar, At, "the name holds the control character 0x" + Hex2(Byte) +
-                                              ", which goes into skills.mul and onto the console line as it is");
+            Warn(TKind::NameControlChar, At, {TMessageId::NameControlChar, {Hex2(Byte)}});
             break;
         }
     }
@@ -1017,15 +981,14 @@ void TChecker::ReadDirectives(std::int64_t Root)
         const auto At = static_cast<std::int64_t>(Start);
         const std::string_view Rule = Trimmed(Body.substr(Lead.size()));
         if (!Rule.starts_with("disable=")) {
-            Warn(TKind::BadDirective, At, "a skillcheck directive is \"skillcheck: disable=NAME[,NAME...]\", not " + Shown(Rule));
+            Warn(TKind::BadDirective, At, {TMessageId::DirectiveForm, {Shown(Rule)}});
             continue;
         }
         TDirective Directive{0, std::numeric_limits<std::int64_t>::max(), {}};
         if (At > Root) {
             std::tie(Directive.From, Directive.To) = ElementAfter(Text, End);
             if (Directive.From < 0)
-                Warn(TKind::BadDirective, At, "no element follows the directive where it stands, so it silences nothing: "
-                                              "put it before the element it is for");
+                Warn(TKind::BadDirective, At, {TMessageId::DirectiveNoElement, {}});
         }
         for (std::string_view Names = Rule.substr(8); !Names.empty();) {
             const std::size_t Comma = Names.find(',');
@@ -1033,11 +996,9 @@ void TChecker::ReadDirectives(std::int64_t Root)
             Names = Comma == std::string_view::npos ? std::string_view() : Names.substr(Comma + 1);
             const TDiagnosticKind* Kind = KindNamed(Name);
             if (Kind == nullptr)
-                Warn(TKind::BadDirective, At, "the directive names no warning: " + Shown(Name) +
-                                              " (skillcheck --list-diagnostics lists them)");
+                Warn(TKind::BadDirective, At, {TMessageId::DirectiveNoWarning, {Shown(Name)}});
             else if (Kind->Severity == TSeverity::Error)
-                Warn(TKind::BadDirective, At, "the directive names the error " + Shown(Name) +
-                                              ": errors cannot be silenced, as mkskills stops on them");
+                Warn(TKind::BadDirective, At, {TMessageId::DirectiveNamesError, {Shown(Name)}});
             else
                 Directive.Names.emplace_back(Name);
         }
@@ -1087,12 +1048,11 @@ void TChecker::CheckEncoding()
         At += C.Bytes;
     }
     if (First >= 0)
-        Warn(TKind::NotUtf8, First, "bytes that are not UTF-8 in a file that is UTF-8 (" +
-                                    std::string(Declared.empty() ? "by default: it declares no encoding" : "by its declaration") +
-                                    "): mkskills stores them as they are, and they show as \"?\"" +
-                                    (More > 0 ? "; " + std::to_string(More) + (More == 1 ? " more such place follows" : " more such places follow")
-                                              : std::string()),
-             {{NoPlace, "save the file as UTF-8, or declare the encoding it is in (encoding=\"ISO-8859-1\", say)"}});
+        Warn(TKind::NotUtf8, First,
+             {Declared.empty() ? TMessageId::NotUtf8ByDefault : TMessageId::NotUtf8Declared,
+              {More == 0 ? std::string()
+                         : FormatMessage({More == 1 ? TMessageId::MorePlace : TMessageId::MorePlaces, {std::to_string(More)}})}},
+             {{NoPlace, {TMessageId::SaveAsUtf8, {}}}});
     // References from 128 to 255 outside comments, CDATA sections and
     // instructions, where the reader reads them.
     std::size_t Skip = 0;
@@ -1152,10 +1112,7 @@ void TChecker::CheckAfterRoot()
         if (Notice.Kind == TXMLNotice::UnclosedComment && Notice.Offset <= StoppedAt)
             return;
     const bool Element = Rest.size() > 1 && Rest[0] == '<' && InSet(NameStartChars, static_cast<unsigned char>(Rest[1]));
-    Warn(TKind::UnreadText, StoppedAt,
-         Element ? std::string("a second root element is not read: mkskills reads the first one only, so put "
-                               "every skill inside it")
-                 : std::string("mkskills stops reading after the root element: what follows is not read"));
+    Warn(TKind::UnreadText, StoppedAt, {Element ? TMessageId::SecondRoot : TMessageId::AfterRoot, {}});
 }
 
 void TChecker::CheckNotice(const TXMLNotice& Notice)
@@ -1165,14 +1122,11 @@ void TChecker::CheckNotice(const TXMLNotice& Notice)
         std::string_view Reference = TextAt(Notice.Offset);
         Reference = Reference.substr(0, Reference.find(';') + 1);
         Warn(TKind::WideCharReference, Notice.Offset,
-             "the character reference " + Shown(Reference) + " is stored as one byte, 0x" +
-                 Hex2(static_cast<unsigned>(Notice.Value) & 0xFF) +
-                 " (its low 8 bits): mkskills reads one byte per character; write the character's UTF-8 "
-                 "bytes as they are instead");
+             {TMessageId::WideCharReference, {Shown(Reference), Hex2(static_cast<unsigned>(Notice.Value) & 0xFF)}});
         break;
     }
     case TXMLNotice::UnclosedComment:
-        Warn(TKind::UnclosedComment, Notice.Offset, "this comment is not closed with \"-->\": everything after it is part of it");
+        Warn(TKind::UnclosedComment, Notice.Offset, {TMessageId::UnclosedComment, {}});
         break;
     }
 }
@@ -1222,8 +1176,8 @@ TFileCheck CheckSkillsText(std::string FileName, std::string Text, std::int64_t 
 bool LoadSkillsFile(TFileCheck& Check, TDiagnosticSink& Sink, const std::string& Path, std::string& Text)
 {
     const auto Fail = [&](const std::string& What, int ErrorNumber) {
-        const TDiagnostic D{TKind::CannotRead, -1, What + ".",
-                            {{NoPlace, "the system says: " + HostErrorText(ErrorNumber)}},
+        const TDiagnostic D{TKind::CannotRead, -1, {TMessageId::CannotRead, {What}},
+                            {{NoPlace, {TMessageId::SystemSays, {HostErrorText(ErrorNumber)}}}},
                             {},
                             0};
         ++Check.Errors;

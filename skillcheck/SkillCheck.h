@@ -5,6 +5,7 @@
 #pragma once
 
 #include "SkillFiles/SkillRecords.h"
+#include "skillcheck/Messages.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,7 @@ inline constexpr std::int64_t NoPlace = -1;
 // A place in the checked text and what to say there.
 struct TDiagnosticNote {
     std::int64_t Offset = NoPlace; // 0-based byte offset
-    std::string Text;
+    TMessage Message;
 };
 
 // A mechanical repair: Length bytes at Offset replaced by Text.
@@ -62,7 +63,7 @@ enum class TKind : std::uint8_t {
 struct TDiagnostic {
     TKind Kind = TKind::Syntax;
     std::int64_t Offset = -1; // 0-based byte offset; -1 for the file as a whole
-    std::string Message;      // errors: mkskills' own message, with its full stop
+    TMessage Message;         // what it says; errors: mkskills' own message
     std::vector<TDiagnosticNote> Notes;
     std::vector<TFixIt> Fixes; // none, or the one repair that does what the notes say
     std::int64_t Length = 0;   // the bytes of the text it is about, from Offset; 0 for a place alone
@@ -129,8 +130,10 @@ inline constexpr std::string_view StandardInputName = "-";
 // system's reason, and false.
 bool LoadSkillsFile(TFileCheck& Check, TDiagnosticSink& Sink, const std::string& Path, std::string& Text);
 
-// The out-of-memory diagnostic's message and note: skillcheck's own memory ran
-// out, which says nothing of the file or of what mkskills would do.
+// The out-of-memory diagnostic's message and note (the templates of
+// TMessageId::OutOfMemory and MemoryRanOut, which the reports write without
+// asking for memory): skillcheck's own memory ran out, which says nothing of
+// the file or of what mkskills would do.
 inline constexpr std::string_view OutOfMemoryMessage = "Out of memory.";
 inline constexpr std::string_view OutOfMemoryNote =
     "skillcheck ran out of memory before it finished checking this file; what mkskills would do with it is not known";

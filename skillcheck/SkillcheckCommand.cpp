@@ -195,9 +195,8 @@ void CheckFile(const std::string& Path, TReport& Report, TFileCheck& Check, cons
                 else if (Fixed.Text != Text) {
                     if (const int Error = HostReplaceFile(Path, Fixed.Text); Error != 0) {
                         ++Check.Errors;
-                        const TDiagnostic Failed{TKind::CannotWrite, -1, "Cannot write file " + Shown + ".",
-                                                 {{NoPlace, "the system says: " + HostErrorText(Error) +
-                                                                "; the file is as it was"}},
+                        const TDiagnostic Failed{TKind::CannotWrite, -1, {TMessageId::CannotWrite, {Shown}},
+                                                 {{NoPlace, {TMessageId::SystemSaysNotWritten, {HostErrorText(Error)}}}},
                                                  {},
                                                  0};
                         Report.Add(Check, Failed);

@@ -6,6 +6,7 @@
 #include "skillcheck/SarifReport.h"
 #include "skillcheck/SkillCheck.h"
 #include "skillcheck/SkillcheckCommand.h"
+#include "tests/support/SarifMessages.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,71 @@ TEST(SkillcheckSarif, OneRunForAllFiles)
     EXPECT_EQ(Results(Passed), "unknown-field warning 2:18; duplicate-name warning 3:2 [2:2]");
     EXPECT_EQ(Passed.at("invocations").at(0).at("exitCode"), CheckPassed);
     EXPECT_EQ(Passed.at("invocations").at(0).at("executionSuccessful"), true);
+}
+
+// Each result also gives its message as data: the id of a message string of
+// its rule and the arguments that fill it, which a viewer fills to the very
+// text (braces in an argument are the file's own). A kind with notes takes
+// one argument more, for what its notes without a place say.
+TEST(SkillcheckSarif, MessagesAsIdAndArguments)
+{
+    const struct {
+        const char* File; // with nothing written, a file that cannot be read
+        std::string Document;
+        std::vector<std::pair<std::string, std::vector<std::string>>> Messages; // the first results'
+    } Cases[] = {
+        {"end-tag.xml", Head + " <skill>\n  <name>Fire</nmae>\n </skill>\n" + Tail,
+         {{"readerRefusal", {"End tag name \"nmae\" does not match start tag name \"name\"", ""}}}},
+        {"doctype.xml", "<!DOCTYPE skills>\n" + Head + Tail,
+         {{"readerRefusal",
+           {"DocTypeDecl parsing not yet implemented", " Note: mkskills does not read document type declarations: remove it."}}}},
+        {"braces.xml", Head + " <skill name=\"{0}}\" usable=\"1\"/>\n <skill name=\"{0}}\"/>\n" + Tail,
+         {{"unknownAttributeNear", {"usable", "useable"}},
+          {"duplicateName", {"skill 1 (\"{0}}\")", "skill 0 (\"{0}}\")", ""}}}},
+        {"range.xml", Head + " <skill name=\"a\" useable=\"300\"/>\n" + Tail, {{"useableStored", {"300", "44"}}}},
+        {"bytes.xml", Head + " <skill name=\"Caf\xE9\"/>\n <skill name=\"\xE9t\xE9\"/>\n" + Tail,
+         {{"notUtf8ByDefault",
+           {"; 2 more such places follow",
+            " Note: save the file as UTF-8, or declare the encoding it is in (encoding=\"ISO-8859-1\", say)."}}}},
+        {"missing.xml", "", {{"cannotRead", {"Cannot open file missing.xml"}}}},
+    };
+    TScratchDir Dir;
+    std::vector<std::string> Files;
+    for (const auto& Case : Cases) {
+        if (!Case.Document.empty())
+            Dir.Write(Case.File, Case.Document);
+        Files.emplace_back(Case.File);
+    }
+    TSarifRun Run;
+    {
+        const TWorkingDir InDir(Dir);
+        Run = RunSarif(Files);
+    }
+    ASSERT_FALSE(Run.Out.empty()) << Run.Err;
+    EXPECT_EQ(CheckSarifMessages(Run.Out), "");
+    const json& Sarif = Run.Log.at("runs").at(0);
+    for (std::size_t File = 0; File < std::size(Cases); ++File) {
+        SCOPED_TRACE(Cases[File].File);
+        std::vector<json> Results;
+        for (const json& Result : Sarif.at("results"))
+            if (Result.at("locations").at(0).at("physicalLocation").at("artifactLocation").at("index") == File)
+                Results.push_back(Result);
+        ASSERT_GE(Results.size(), Cases[File].Messages.size());
+        for (std::size_t Index = 0; Index < Cases[File].Messages.size(); ++Index) {
+            const auto& [Id, Arguments] = Cases[File].Messages[Index];
+            const json& Message = Results[Index].at("message");
+            EXPECT_EQ(Message.at("id"), Id);
+            ASSERT_GE(Message.at("arguments").size(), Arguments.size());
+            for (std::size_t Argument = 0; Argument < Arguments.size(); ++Argument)
+                EXPECT_EQ(Message.at("arguments").at(Argument), Arguments[Argument]) << Id << " " << Argument;
+        }
+    }
+    // A rule's message string ends the sentence; a kind with notes leaves the
+    // last argument to them.
+    const json& Rules = Sarif.at("tool").at("driver").at("rules");
+    EXPECT_EQ(Rules.at(0).at("messageStrings").at("readerRefusal").at("text"), "{0}.{1}");
+    EXPECT_EQ(Rules.at(static_cast<std::size_t>(TKind::UnknownField)).at("messageStrings").at("unknownAttribute").at("text"),
+              "unknown attribute \"{0}\" is not read: a skill has a name and a useable value.");
 }
 
 // The same place as the text report, in the units SARIF viewers count: a

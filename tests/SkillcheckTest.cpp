@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -45,9 +46,9 @@ std::string AllText(const TFileCheck& Check)
 {
     std::string Text;
     for (const TDiagnostic& D : Check.Diagnostics) {
-        Text += D.Message + "\n";
+        Text += FormatMessage(D.Message) + "\n";
         for (const TDiagnosticNote& Note : D.Notes)
-            Text += Note.Text + "\n";
+            Text += FormatMessage(Note.Message) + "\n";
     }
     return Text;
 }
@@ -210,7 +211,7 @@ TEST(Skillcheck, WhatMkskillsWouldWrite)
     // The data limit, as mkskills checks it: the second record would end past 6 bytes.
     const TFileCheck Large = CheckSkillsText("s", Head + " <skill name=\"abc\"/>\n <skill name=\"de\"/>\n" + Tail, 6);
     EXPECT_EQ(Places(Large), "error data-too-large 3:2 note -");
-    EXPECT_EQ(Large.Diagnostics[0].Message, "Skill data exceeds 6 bytes.");
+    EXPECT_EQ(FormatMessage(Large.Diagnostics[0].Message), "Skill data exceeds 6 bytes.");
 
     const TFileCheck Refused = CheckSkillsText("s", "<skills>");
     EXPECT_EQ(SummaryText(Refused, false),
@@ -326,6 +327,41 @@ TEST(Skillcheck, Suppressions)
     }
 }
 
+// A message template is filled as SARIF viewers fill one: {N} by argument N,
+// {{ and }} by a brace, and an argument as it is, braces and all.
+TEST(Skillcheck, MessageTemplates)
+{
+    const struct {
+        std::string_view Template;
+        std::vector<std::string> Arguments;
+        std::string Filled;
+        std::size_t Count; // PlaceholderCount
+    } Cases[] = {
+        {"{0}.", {"End of data"}, "End of data.", 1},
+        {"{1} and {0}, {1}", {"x", "y"}, "y and x, y", 2},
+        {"{{0}} is {0}", {"a"}, "{0} is a", 1},
+        {"\"{0}\" {1}", {"{1}}", "{0}"}, "\"{1}}\" {0}", 2}, // not read again
+        {"a {2}", {"x"}, "a ", 3},                        // no such argument
+        {"{x} {} { }} {{", {}, "{x} {} { } {", 0},            // no placeholders
+        {"", {}, "", 0},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(FormatTemplate(Case.Template, Case.Arguments), Case.Filled) << Case.Template;
+        EXPECT_EQ(PlaceholderCount(Case.Template), Case.Count) << Case.Template;
+    }
+
+    // Each template's name is the SARIF message id: one of its own. Every kind
+    // has a message of its own.
+    std::set<std::string_view> Names;
+    std::set<TKind> Said;
+    for (const TMessageTemplate& Message : MessageTemplates()) {
+        EXPECT_TRUE(Names.insert(Message.Name).second) << Message.Name;
+        if (Message.Role == TMessageRole::Diagnostic)
+            Said.insert(Message.Kind);
+    }
+    EXPECT_EQ(Said.size(), DiagnosticKinds().size());
+}
+
 // The form compilers use: the place, the source line under a numbered gutter,
 // the caret under the column (a UTF-8 character and a tab each take one).
 TEST(Skillcheck, ReportForm)
@@ -370,7 +406,7 @@ TEST(Skillcheck, ReportForm)
 
     // Control bytes in a message cannot break the line.
     const TFileCheck Nul = CheckSkillsText("n.xml", std::string("<s>&#\n\0;</s>", 12));
-    EXPECT_EQ(Nul.Diagnostics.at(0).Message, std::string("Invalid integer in reference &#\n\0;.", 35));
+    EXPECT_EQ(FormatMessage(Nul.Diagnostics.at(0).Message), std::string("Invalid integer in reference &#\n\0;.", 35));
     EXPECT_NE(ReportText(Nul, false).find("n.xml:1:4: error: Invalid integer in reference &#\\x0A\\x00;.\n"),
               std::string::npos);
 }
@@ -563,7 +599,7 @@ TEST(Skillcheck, ReportAfterAFileLevelDiagnostic)
     TFileCheck Check;
     Check.FileName = "f.xml";
     Report.Start(Check);
-    Report.Add(Check, {TKind::CannotWrite, -1, "Cannot write file f.xml.", {}, {}, 0});
+    Report.Add(Check, {TKind::CannotWrite, -1, {TMessageId::CannotWrite, {"f.xml"}}, {}, {}, 0});
     const std::string Text = "<skills>" + std::string(100, ' ') + "<skill name=\"a\" usable=\"1\"/></skills>\n";
     CheckSkillsText(Check, Text, Report);
     Report.Done(Check);

@@ -17,6 +17,11 @@ multitool_version=5.7.0
 # SARIF2017 asks every location for a region: a file that cannot be read has
 # none, and its result names the file alone.
 accepted_warnings=(SARIF2017)
+# SARIF2001 asks every message to end with a full stop. A rule's message
+# strings cannot all: "did you mean ...?" is a question, and a kind with notes
+# ends its string with the argument that holds what they say. The results' own
+# texts are still held to it.
+accepted_in_message_strings=(SARIF2001)
 
 fail() {
     echo "validate.sh: FAILED: $*" >&2
@@ -98,9 +103,12 @@ if [ "$validation" -ne 0 ] || [ ! -s validation.sarif ]; then
     cat validation.txt
     fail "the validator did not run (exit status $validation)"
 fi
-node - "$scratch/validation.sarif" "${accepted_warnings[@]}" <<'EOF' || fail "the validator found errors or warnings: see above"
+node - "$scratch/validation.sarif" "${accepted_in_message_strings[*]}" "${accepted_warnings[@]}" <<'EOF' || fail "the validator found errors or warnings: see above"
 const fs = require('fs');
-const [file, ...accepted] = process.argv.slice(2);
+const [file, inMessageStrings, ...accepted] = process.argv.slice(2);
+// A warning about a rule's message string, by the JSON path the validator gives first.
+const aboutMessageString = result => inMessageStrings.split(' ').includes(result.ruleId) &&
+    /\.messageStrings\./.test((result.message.arguments || [])[0] || '');
 const log = JSON.parse(fs.readFileSync(file, 'utf8').replace(/^\uFEFF/, ''));
 const run = log.runs[0];
 const count = { error: 0, warning: 0, note: 0 };
@@ -119,14 +127,15 @@ for (const result of run.results || []) {
     byRule[key] = (byRule[key] || 0) + 1;
     const where = result.locations?.[0]?.physicalLocation?.artifactLocation?.uri || '';
     const text = result.message.text || (result.message.arguments || []).join(' | ');
-    if (level === 'error' || (level === 'warning' && !accepted.includes(result.ruleId))) {
+    if (level === 'error' || (level === 'warning' && !accepted.includes(result.ruleId) && !aboutMessageString(result))) {
         console.log(`${level} ${result.ruleId}: ${where}: ${text}`);
         failed = true;
     }
 }
 for (const key of Object.keys(byRule).sort())
     console.log(`  ${byRule[key]} x ${key}`);
-console.log(`${count.error} errors, ${count.warning} warnings (accepted: ${accepted.join(', ') || 'none'}), ${count.note} notes`);
+console.log(`${count.error} errors, ${count.warning} warnings (accepted: ${accepted.join(', ') || 'none'}; ` +
+            `in message strings: ${inMessageStrings || 'none'}), ${count.note} notes`);
 process.exit(failed ? 1 : 0);
 EOF
 echo "validate.sh: $logs SARIF logs valid"

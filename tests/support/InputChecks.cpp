@@ -1,6 +1,7 @@
 #include "tests/support/InputChecks.h"
 
 #include "tests/support/Banner.h"
+#include "tests/support/SarifMessages.h"
 #include "tests/support/Skills.h"
 
 #include "app/Driver.h"
@@ -112,8 +113,8 @@ std::string CheckAgreement(const TRunOutcome& Run, const std::string& Report, co
         return "skillcheck " + std::string(First == Check.Diagnostics.end() ? "finds no error" : "finds an error") +
                ", mkskills exits " + std::to_string(Run.ExitStatus);
     if (Run.ExitStatus != 0) {
-        if (Report != First->Message)
-            return "skillcheck's first error \"" + First->Message + "\" is not the report's";
+        if (const std::string Message = FormatMessage(First->Message); Report != Message)
+            return "skillcheck's first error \"" + Message + "\" is not the report's";
     }
     if (Run.Index && static_cast<std::int64_t>(Run.Index->size()) != Check.Outcome.IndexBytes)
         return "skillcheck says skills.idx holds " + std::to_string(Check.Outcome.IndexBytes) + " bytes";
@@ -357,16 +358,20 @@ bool WriteFile(const char* FileName, std::string_view Bytes)
 namespace {
 
 // The SARIF log of a check: JSON in valid UTF-8 whatever the bytes were (the
-// parse is strict), a result per diagnostic at its offset, a related location
-// per note that has a place, and regions that are one character or none.
+// parse is strict), each message its rule's message string filled, a result
+// per diagnostic at its offset, a related location per note that has a place,
+// and regions that are one character or none.
 std::string CheckSarifLog(const TFileCheck& Check)
 {
+    const std::string Text = SarifLogText(Check, 0);
     nlohmann::json Log;
     try {
-        Log = nlohmann::json::parse(SarifLogText(Check, 0));
+        Log = nlohmann::json::parse(Text);
     } catch (const nlohmann::json::exception& Error) {
         return std::string("the SARIF log does not parse: ") + Error.what();
     }
+    if (std::string Fault = CheckSarifMessages(Text); !Fault.empty())
+        return Fault;
     const nlohmann::json& Results = Log.at("runs").at(0).at("results");
     if (Results.size() != Check.Diagnostics.size())
         return "the SARIF log has " + std::to_string(Results.size()) + " results";
