@@ -2,6 +2,7 @@
 
 #include "app/SkillFileWriter.h"
 #include "app/SkillList.h"
+#include "skillcheck/NameTable.h"
 #include "skillcheck/Utf8.h"
 #include "Host/Host.h"
 #include "Host/LoadFile.h"
@@ -11,8 +12,8 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <optional>
 #include <tuple>
-#include <unordered_map>
 
 namespace mkskills {
 
@@ -363,10 +364,10 @@ private:
     std::string_view UnquotedValue(const EXMLError& Error) const;
     void EncodingNotes(std::vector<TDiagnosticNote>& Notes) const;
     void CheckSkills(const TXMLNode& SkillList);
-    void CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkillValues& Values);
+    void CheckSkill(const TXMLNode& Skill, TNameTable::TSkillPlace Place, const TSkillValues& Values);
     void CheckFields(const TXMLNode& Skill, std::int64_t Index, std::string_view Name);
     void CheckName(const TXMLNode& Skill, std::string_view Name);
-    void CheckNameUnique(const TXMLNode& Skill, std::int64_t Index, std::string_view Name);
+    void CheckNameUnique(const TXMLNode& Skill, TNameTable::TSkillPlace Place, std::string_view Name);
     void CheckAfterRoot();
     std::vector<std::int64_t> TextRuns(const TXMLNode& Element) const;
     void ReadDirectives(std::int64_t Root);
@@ -422,12 +423,7 @@ private:
     std::uint64_t Found = 0;
     std::int64_t StoppedAt = -1; // where the reader stopped after the root element
     bool Failed = false;         // mkskills would stop at an earlier skill
-    struct TFirstNamed {
-        std::int64_t Skill;
-        std::int64_t Offset;
-    };
-    // The names are the tree's own texts, which live as long as the check.
-    std::unordered_map<std::string_view, TFirstNamed> Names;
+    std::optional<TNameTable> Names; // of the skills checked so far
     // The warnings a comment directive silences from From to before To.
     struct TDirective {
         std::int64_t From, To;
@@ -769,11 +765,14 @@ void TChecker::CheckSkills(const TXMLNode& SkillList)
 {
     if (!SkillList.Value.empty())
         RootRuns = TextRuns(SkillList); // said as the skills around them are given out
+    Names.emplace(SkillList);
     std::int64_t Index = 0;
     Finding = SkillFinding;
-    for (const TXMLNode* Node : SkillList.Children) {
+    for (std::uint32_t Child = 0; Child < SkillList.Children.size(); ++Child) {
+        const TXMLNode* Node = SkillList.Children[Child];
         if (!IsSkill(*Node))
             continue;
+        const TNameTable::TSkillPlace Place{Child, static_cast<std::uint32_t>(Index)};
         GiveOut(OffsetOfNode(*Node));
         TSkillValues Values;
         try {
@@ -798,18 +797,19 @@ void TChecker::CheckSkills(const TXMLNode& SkillList)
             // The rest of the skill is checked as any other's.
             CheckFields(*Node, Index, Name);
             CheckName(*Node, Name);
-            CheckNameUnique(*Node, Index, Name);
+            CheckNameUnique(*Node, Place, Name);
             ++Index;
             continue;
         }
-        CheckSkill(*Node, Index, Values);
+        CheckSkill(*Node, Place, Values);
         ++Index;
     }
     Check.Skills = Index;
 }
 
-void TChecker::CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkillValues& Values)
+void TChecker::CheckSkill(const TXMLNode& Skill, TNameTable::TSkillPlace Place, const TSkillValues& Values)
 {
+    const std::int64_t Index = Place.Skill;
     const std::string_view Name = Values.Name;
     if (!Failed) {
         // mkskills' own writer, counting instead of writing, says what it writes.
@@ -840,19 +840,17 @@ void TChecker::CheckSkill(const TXMLNode& Skill, std::int64_t Index, const TSkil
     }
     CheckFields(Skill, Index, Name);
     CheckName(Skill, Name);
-    CheckNameUnique(Skill, Index, Name);
+    CheckNameUnique(Skill, Place, Name);
 }
 
-void TChecker::CheckNameUnique(const TXMLNode& Skill, std::int64_t Index, std::string_view Name)
+void TChecker::CheckNameUnique(const TXMLNode& Skill, TNameTable::TSkillPlace Place, std::string_view Name)
 {
-    if (!Name.empty()) {
-        const std::int64_t At = OffsetOfNode(Skill);
-        const auto [Earlier, Inserted] = Names.try_emplace(Name, TFirstNamed{Index, At});
-        if (!Inserted)
-            Warn(TKind::DuplicateName, At,
-                 {TMessageId::DuplicateName, {SkillTitle(Index, Name), SkillTitle(Earlier->second.Skill, Name)}},
-                 {{Earlier->second.Offset, {TMessageId::FirstName, {}}}});
-    }
+    if (Name.empty())
+        return;
+    if (const auto Earlier = Names->Add(Name, Place))
+        Warn(TKind::DuplicateName, OffsetOfNode(Skill),
+             {TMessageId::DuplicateName, {SkillTitle(Place.Skill, Name), SkillTitle(Earlier->Skill, Name)}},
+             {{OffsetOfNode(Names->SkillAt(Earlier->Child)), {TMessageId::FirstName, {}}}});
 }
 
 void TChecker::CheckFields(const TXMLNode& Skill, std::int64_t Index, std::string_view Name)
