@@ -1,6 +1,7 @@
 // The host on POSIX systems.
 #include "Host/Host.h"
 #include "Host/HostSeam.h"
+#include "Host/HostSystem.h"
 
 #include <cerrno>
 #include <cstring>
@@ -114,39 +115,20 @@ std::uint64_t HostFileSize(THostFile File)
     return 0;
 }
 
-namespace {
+const int HostNoRoomError = ENOSPC;
+const int HostWriteFaultError = EIO;
 
-// Kind: the call kind a failure is counted as; Injected: the error it gives.
-int WriteLoop(THostFile File, const void* Bytes, std::size_t Size, THostCall Kind, int Injected)
+int HostWriteSome(THostFile File, const char* Bytes, std::size_t Size, std::size_t& Written)
 {
-    const auto* Next = static_cast<const char*>(Bytes);
-    while (Size > 0) {
-        if (HostCallFails(Kind))
-            return Injected;
-        const ssize_t Written = ::write(FileDescriptor(File), Next, Size);
-        if (Written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
+    for (;;) {
+        const ssize_t Count = ::write(FileDescriptor(File), Bytes, Size);
+        if (Count >= 0) {
+            Written = static_cast<std::size_t>(Count);
+            return 0;
         }
-        if (Written == 0)
-            return EIO;
-        Next += Written;
-        Size -= static_cast<std::size_t>(Written);
+        if (errno != EINTR)
+            return errno;
     }
-    return 0;
-}
-
-} // namespace
-
-int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size)
-{
-    return WriteLoop(File, Bytes, Size, THostCall::Write, ENOSPC);
-}
-
-int HostWriteConsole(THostFile File, std::string_view Bytes)
-{
-    return WriteLoop(File, Bytes.data(), Bytes.size(), THostCall::ConsoleWrite, EIO);
 }
 
 int HostTruncate(THostFile File, std::uint64_t Size)

@@ -7,8 +7,9 @@
 
 namespace mkskills {
 
-enum class THostCall : int { Allocate, Open, Create, Read, Write, Truncate, Close, ConsoleWrite, Lock };
-inline constexpr int HostCallKinds = 9;
+// End is no call: it stands last, so that the number of kinds follows from the list.
+enum class THostCall : int { Allocate, Open, Create, Read, Write, Truncate, Close, ConsoleWrite, Lock, End };
+inline constexpr int HostCallKinds = static_cast<int>(THostCall::End);
 
 #ifdef MKSKILLS_HOST_FAULTS
 // Counts a call of Kind; true when it is to fail.

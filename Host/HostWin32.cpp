@@ -1,6 +1,7 @@
 // The host on Windows. Error numbers are the system's own (GetLastError).
 #include "Host/Host.h"
 #include "Host/HostSeam.h"
+#include "Host/HostSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,37 +84,16 @@ std::uint64_t HostFileSize(THostFile File)
     return 0;
 }
 
-namespace {
+const int HostNoRoomError = ERROR_DISK_FULL;
+const int HostWriteFaultError = ERROR_WRITE_FAULT;
 
-// Kind: the call kind a failure is counted as; Injected: the error it gives.
-int WriteLoop(THostFile File, const void* Bytes, std::size_t Size, THostCall Kind, int Injected)
+int HostWriteSome(THostFile File, const char* Bytes, std::size_t Size, std::size_t& Written)
 {
-    const auto* Next = static_cast<const char*>(Bytes);
-    while (Size > 0) {
-        if (HostCallFails(Kind))
-            return Injected;
-        DWORD Written = 0;
-        if (!::WriteFile(Handle(File), Next, static_cast<DWORD>(Size < MaxTransfer ? Size : MaxTransfer), &Written,
-                         nullptr))
-            return LastError();
-        if (Written == 0)
-            return ERROR_WRITE_FAULT;
-        Next += Written;
-        Size -= Written;
-    }
+    DWORD Count = 0;
+    if (!::WriteFile(Handle(File), Bytes, static_cast<DWORD>(Size < MaxTransfer ? Size : MaxTransfer), &Count, nullptr))
+        return LastError();
+    Written = Count;
     return 0;
-}
-
-} // namespace
-
-int HostWriteAll(THostFile File, const void* Bytes, std::size_t Size)
-{
-    return WriteLoop(File, Bytes, Size, THostCall::Write, ERROR_DISK_FULL);
-}
-
-int HostWriteConsole(THostFile File, std::string_view Bytes)
-{
-    return WriteLoop(File, Bytes.data(), Bytes.size(), THostCall::ConsoleWrite, ERROR_WRITE_FAULT);
 }
 
 int HostTruncate(THostFile File, std::uint64_t Size)

@@ -3,20 +3,19 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
+#include <memory>
 #include <string>
 
 namespace mkskills {
 
-class Exception : public std::runtime_error {
+class Exception : public std::exception {
 public:
-    explicit Exception(const std::string& Message)
-        : std::runtime_error(Message), Text(Message)
-    {
-    }
+    explicit Exception(const std::string& Message) : Text(std::make_shared<const std::string>(Message)) {}
 
     // The whole message: a reference's text may put a NUL into it, where what() would stop.
-    const std::string& Message() const noexcept { return Text; }
+    const std::string& Message() const noexcept { return *Text; }
+    const char* what() const noexcept override { return Text->c_str(); }
 
     // The name the error report shows for this kind of error.
     virtual const char* KindName() const noexcept { return "Exception"; }
@@ -27,7 +26,9 @@ public:
     virtual std::uint32_t ReportAddress() const noexcept { return 0x00401000; }
 
 private:
-    std::string Text;
+    // Kept once, and shared by the copies a throw makes, so that copying the
+    // error cannot fail.
+    std::shared_ptr<const std::string> Text;
 };
 
 } // namespace mkskills

@@ -5,6 +5,7 @@
 #include "app/SkillFileWriter.h"
 #include "app/SkillList.h"
 #include "XMLReader/XMLReader.h"
+#include "Strlib/Hex.h"
 
 #include <charconv>
 #include <new>
@@ -81,9 +82,8 @@ constexpr std::uint32_t UnexpectedErrorAddress = 0x00404010;
 
 void FormatAddress(std::uint32_t Address, char (&Text)[8])
 {
-    static const char Digits[] = "0123456789ABCDEF";
     for (int I = 7, Shift = 0; I >= 0; --I, Shift += 4)
-        Text[I] = Digits[(Address >> Shift) & 0xF];
+        Text[I] = HexDigit(Address >> Shift);
 }
 
 void Report(TConsole& Console, std::string_view Module, std::string_view KindName, std::string_view Message,

@@ -10,6 +10,7 @@
 #   KEEP=1                       keep the work directory
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/jobs.sh"
 RUNS="${RUNS:-5}"
 SKILLS="${SKILLS:-1000 1000000}"
 PEERS="${PEERS:-pugixml expat tinyxml2 libxml2 etree}"

@@ -8,6 +8,7 @@
 #   SKILLS=1000000
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/jobs.sh"
 RUNS="${RUNS:-3}"
 SKILLS="${SKILLS:-1000000}"
 

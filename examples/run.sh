@@ -6,6 +6,7 @@
 # show what a report looks like, what --diff would mend and what --fix leaves.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/jobs.sh"
 bin="$root/build/release"
 bash "$root/tools/need-packages.sh" make
 

@@ -20,6 +20,7 @@
 # Stops when a mkskills package is installed already, rather than replace it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/jobs.sh"
 cd "$root"
 bash tools/need-packages.sh make dpkg-dev file lintian man-db g++-mingw-w64-x86-64-posix wine64
 wine=$(bash "$root/tools/find-wine.sh" wine)

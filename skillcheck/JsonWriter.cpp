@@ -1,6 +1,7 @@
 #include "skillcheck/JsonWriter.h"
 
 #include "skillcheck/Utf8.h"
+#include "Strlib/Hex.h"
 
 #include <algorithm>
 #include <charconv>
@@ -118,8 +119,7 @@ void TJsonWriter::StringPiece(std::string_view Text)
         case '\r': Put("\\r"); break;
         case '\t': Put("\\t"); break;
         default: {
-            static const char Digits[] = "0123456789abcdef";
-            const char Escape[] = {'\\', 'u', '0', '0', Digits[Byte >> 4], Digits[Byte & 0xF]};
+            const char Escape[] = {'\\', 'u', '0', '0', HexDigit(Byte >> 4, true), HexDigit(Byte, true)};
             Put(std::string_view(Escape, sizeof Escape));
         }
         }

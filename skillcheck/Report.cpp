@@ -1,6 +1,7 @@
 #include "skillcheck/Report.h"
 
 #include "skillcheck/Utf8.h"
+#include "Strlib/Hex.h"
 
 #include <algorithm>
 
@@ -28,9 +29,6 @@ void Append(std::string& Out, const TPieces&... Pieces)
     (Out.append(std::string_view(Pieces)), ...);
 }
 
-// A shown line holds at most this many bytes on each side of the caret.
-constexpr std::int64_t Reach = 80;
-
 // A control byte as a line of the report shows it, \xNN, so that nothing a
 // file holds can break a line or drive the terminal; empty for any other byte.
 struct TEscaped {
@@ -39,11 +37,12 @@ struct TEscaped {
 };
 TEscaped Escaped(char C)
 {
-    static const char Digits[] = "0123456789ABCDEF";
     const auto Byte = static_cast<unsigned char>(C);
     if (Byte >= 32 && Byte != 127)
         return {{}, 0};
-    return {{'\\', 'x', Digits[Byte >> 4], Digits[Byte & 0xF]}, 4};
+    TEscaped Result{{}, 4};
+    WriteHexEscape(Byte, Result.Text);
+    return Result;
 }
 
 std::string Printable(std::string_view Text)
@@ -162,17 +161,17 @@ private:
         std::string_view Line = Lines.LineOf(Offset);
         auto Caret = static_cast<std::size_t>(Place.Column - 1); // bytes before the caret
         std::string_view Before, After;
-        if (Caret > static_cast<std::size_t>(Reach)) {
+        if (Caret > static_cast<std::size_t>(ShownReach)) {
             // Cut between characters, so that the shown line begins with one.
-            std::size_t Cut = Caret - static_cast<std::size_t>(Reach);
+            std::size_t Cut = Caret - static_cast<std::size_t>(ShownReach);
             while (Cut < Caret && IsUtf8Continuation(Line[Cut]))
                 ++Cut;
             Line.remove_prefix(Cut);
             Caret -= Cut;
             Before = "...";
         }
-        if (Line.size() > Caret + static_cast<std::size_t>(Reach)) {
-            std::size_t Cut = Caret + static_cast<std::size_t>(Reach);
+        if (Line.size() > Caret + static_cast<std::size_t>(ShownReach)) {
+            std::size_t Cut = Caret + static_cast<std::size_t>(ShownReach);
             while (Cut > Caret && IsUtf8Continuation(Line[Cut]))
                 --Cut;
             Line = Line.substr(0, Cut);

@@ -13,6 +13,10 @@
 
 namespace mkskills {
 
+// A shown line, in the text report and in a SARIF region's context, holds at
+// most this many bytes on each side of its place.
+inline constexpr std::int64_t ShownReach = 80;
+
 // 1-based line and column (in bytes) of an offset in a text.
 struct TLineColumn {
     std::int64_t Line = 0;

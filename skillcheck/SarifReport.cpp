@@ -4,6 +4,7 @@
 #include "skillcheck/Utf8.h"
 
 #include "Host/Host.h"
+#include "Strlib/Hex.h"
 
 #include <algorithm>
 #include <optional>
@@ -20,10 +21,9 @@ const char* const InformationUri = "https://mkskills.example.org/";
 
 void AppendHex(std::string& Out, unsigned char Byte, std::string_view Prefix)
 {
-    static const char Digits[] = "0123456789ABCDEF";
     Out += Prefix;
-    Out += Digits[Byte >> 4];
-    Out += Digits[Byte & 0xF];
+    Out += HexDigit(Byte >> 4);
+    Out += HexDigit(Byte);
 }
 
 // Where a byte offset is for a viewer: its line, and its column in UTF-16 code
@@ -97,10 +97,6 @@ private:
     std::vector<TKept> Kept;
 };
 
-// The context shown around a place holds at most this many bytes on each side,
-// as the text report's source line does.
-constexpr std::int64_t Reach = 80;
-
 // A region of the file: its lines and columns as a viewer counts them, its
 // bytes, and its text as a viewer shows it.
 struct TRegion {
@@ -124,7 +120,7 @@ TRegion CharacterAt(std::string_view Text, const TColumns& Columns, std::int64_t
             DecodedUtf8(Text.substr(static_cast<std::size_t>(Place.CharStart), C.Bytes))};
 }
 
-// The line around Offset, at most Reach bytes on either side of its
+// The line around Offset, at most ShownReach bytes on either side of its
 // character; on an empty line (the end of a file that ends with a line end,
 // say), the line before it too. None when that is empty.
 std::optional<TRegion> ContextAt(std::string_view Text, const TColumns& Columns, std::int64_t Offset)
@@ -132,7 +128,7 @@ std::optional<TRegion> ContextAt(std::string_view Text, const TColumns& Columns,
     const TColumns::TPlace Place = Columns.At(Offset);
     std::int64_t Start = Place.CharStart;
     std::int64_t End = Place.CharStart;
-    while (End < Place.LineEnd && End - Place.CharStart <= Reach)
+    while (End < Place.LineEnd && End - Place.CharStart <= ShownReach)
         End += static_cast<std::int64_t>(NextUtf8Char(Text, static_cast<std::size_t>(End)).Bytes);
     TColumns::TPlace Last = Place; // where the context ends
     if (Place.LineStart == Place.LineEnd && Place.LineStart > 0) {
@@ -142,7 +138,7 @@ std::optional<TRegion> ContextAt(std::string_view Text, const TColumns& Columns,
         Last = Columns.At(End);
     }
     const TColumns::TPlace Line = Columns.At(Start);
-    Start = std::max(Line.LineStart, Start - Reach);
+    Start = std::max(Line.LineStart, Start - ShownReach);
     // Within the line, a byte that continues no character begins one,
     // whichever byte decoding began at.
     if (Start > Line.LineStart)
@@ -264,7 +260,6 @@ void PutFileUri(std::string_view Path, TPathStyle Style, TPut Put)
     } else if (Style == TPathStyle::Posix && Path.starts_with("/")) {
         Put("file://");
     }
-    static const char Digits[] = "0123456789ABCDEF";
     for (std::size_t At = Kept; At < Path.size(); ++At) {
         const char C = Path[At];
         if (Slash(C)) {
@@ -273,7 +268,7 @@ void PutFileUri(std::string_view Path, TPathStyle Style, TPut Put)
             Put(std::string_view(&Path[At], 1));
         } else {
             const auto Byte = static_cast<unsigned char>(C);
-            const char Escape[] = {'%', Digits[Byte >> 4], Digits[Byte & 0xF]};
+            const char Escape[] = {'%', HexDigit(Byte >> 4), HexDigit(Byte)};
             Put(std::string_view(Escape, sizeof Escape));
         }
     }

@@ -7,6 +7,7 @@
 #include "Host/Host.h"
 #include "Host/LoadFile.h"
 #include "XMLReader/XMLReader.h"
+#include "Strlib/Hex.h"
 
 #include <algorithm>
 #include <array>
@@ -63,8 +64,7 @@ std::string Shown(std::string_view Text)
 
 std::string Hex2(unsigned Byte)
 {
-    static const char Digits[] = "0123456789ABCDEF";
-    return {Digits[(Byte >> 4) & 0xF], Digits[Byte & 0xF]};
+    return {HexDigit(Byte >> 4), HexDigit(Byte)};
 }
 
 // A skill as the messages name it, a phrase that they take as an argument.

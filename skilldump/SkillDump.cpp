@@ -1,4 +1,5 @@
 #include "skilldump/SkillDump.h"
+#include "Strlib/Hex.h"
 
 #include <algorithm>
 #include <limits>
@@ -50,7 +51,6 @@ constexpr std::size_t MaxEscapeSize = 6; // "&#255;", "&quot;"
 
 std::size_t EscapeListingByte(unsigned char Byte, char* Text)
 {
-    static const char Digits[] = "0123456789ABCDEF";
     if (Byte == '\\' || Byte == '"') {
         Text[0] = '\\';
         Text[1] = static_cast<char>(Byte);
@@ -60,10 +60,7 @@ std::size_t EscapeListingByte(unsigned char Byte, char* Text)
         Text[0] = static_cast<char>(Byte);
         return 1;
     }
-    Text[0] = '\\';
-    Text[1] = 'x';
-    Text[2] = Digits[Byte >> 4];
-    Text[3] = Digits[Byte & 0xF];
+    WriteHexEscape(Byte, Text);
     return 4;
 }
 

@@ -4,6 +4,7 @@
 # with only a compiler and CMake lacks for it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/jobs.sh"
 cd "$root"
 bash tools/need-packages.sh make libgtest-dev nlohmann-json3-dev
 cmake --workflow --preset test

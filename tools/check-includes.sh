@@ -29,8 +29,8 @@ layers=(
     "SkillFiles/ std Host/"
     "XMLReader/ std Strlib/ Host/"
     "app/ std XMLReader/ SkillFiles/ Strlib/ Host/"
-    "skilldump/ std SkillFiles/ Host/"
-    "skillcheck/ std app/ XMLReader/ SkillFiles/ Host/"
+    "skilldump/ std SkillFiles/ Strlib/ Host/"
+    "skillcheck/ std app/ XMLReader/ SkillFiles/ Strlib/ Host/"
     "tests/ std system $lower gtest json"
     # A stranger's program, built against the installed skill-file module.
     "tests/package_consumer/ std SkillFiles/ Host/"

@@ -12,6 +12,7 @@
 # code's. Installs gcovr (and what tests/run.sh installs) where missing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/jobs.sh"
 cd "$root"
 bash tools/need-packages.sh make libgtest-dev nlohmann-json3-dev gcovr
 build="$root/build/coverage"

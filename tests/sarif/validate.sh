@@ -12,6 +12,7 @@
 # counted and shown.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$root/tools/jobs.sh"
 skillcheck="${1:-$root/build/default/skillcheck/skillcheck}"
 multitool_version=5.7.0
 # SARIF2017 asks every location for a region: a file that cannot be read has
