@@ -28,9 +28,9 @@ TXMLNodeText& TXMLNodeText::Assign(const TXMLText& Text)
     const std::size_t Size = Text.size();
     const std::uint64_t Document = Word.Get() & InDocumentFlag;
     const auto Address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Data));
-    if (Size <= MaxInlineSize && (Address & ~AddressMask) == 0) {
+    if (Size <= MaxInlineSize && ((Address & ~AddressMask) == 0 || Size == 0)) {
         Release();
-        Pack(Data, Size, Document);
+        Pack((Address & ~AddressMask) == 0 ? Data : nullptr, Size, Document); // an empty text needs no place
     } else if (Document != 0) {
         const TXMLLongText* Record = TXMLDocumentStore::At(this).NewLongText(Data, Size);
         Release();
