@@ -1,6 +1,5 @@
-// The fault sweep's plan: the host built with MKSKILLS_HOST_FAULTS asks
-// HostCallFails before each call it makes, and this library answers from the
-// plan a test has installed.
+// The fault sweep's plan: the host asks HostCallFails before each call it
+// makes, and the sweep's program answers from the plan a test has installed.
 #pragma once
 
 #include "Host/HostSeam.h"
