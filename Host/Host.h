@@ -14,6 +14,10 @@ namespace mkskills {
 void* HostAllocate(std::size_t Size);
 void* HostReallocate(void* Memory, std::size_t Size);
 void HostFree(void* Memory) noexcept;
+// Memory at an address that is a multiple of Alignment, a power of two that
+// divides Size; nullptr when there is none. Freed with HostFreeAligned.
+void* HostAllocateAligned(std::size_t Size, std::size_t Alignment);
+void HostFreeAligned(void* Memory) noexcept;
 
 // An open file or console.
 using THostFile = std::intptr_t;

@@ -39,7 +39,7 @@ TXMLDocumentStore::~TXMLDocumentStore()
     }
     while (Blocks != nullptr) {
         TSegment* Next = Blocks->Next;
-        ::operator delete(Blocks, std::align_val_t(Blocks->Size));
+        HostFreeAligned(Blocks);
         Blocks = Next;
     }
 }
@@ -145,7 +145,9 @@ void TXMLDocumentStore::AddBlock()
     const std::size_t Size = Blocks == nullptr ? SegmentSize : std::min(BigBlockSize, 4 * Blocks->Size);
     // No huge pages are asked for: on one kind of the project's machines they
     // saved page faults, on another they cost more system time than they saved.
-    void* Memory = ::operator new(Size, std::align_val_t(Size));
+    void* Memory = HostAllocateAligned(Size, Size);
+    if (Memory == nullptr)
+        throw std::bad_alloc();
     Blocks = ::new (Memory) TSegment{this, Blocks, Size};
     Free = reinterpret_cast<char*>(Blocks + 1);
     SegmentEnd = static_cast<char*>(Memory) + SegmentSize;
