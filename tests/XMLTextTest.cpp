@@ -163,49 +163,51 @@ TEST(XMLDocument, AttributesBesideTheirElement)
     const std::size_t Counts[] = {0, 1, 2, TXMLDocumentStore::MaxInlineAttributes,
                                   TXMLDocumentStore::MaxInlineAttributes + 1, 450};
     for (const std::size_t Count : Counts) {
-        SCOPED_TRACE(std::to_string(Count) + " attributes");
-        std::string Text = "<r";
-        for (std::size_t I = 0; I < Count; ++I)
-            Text += " a" + std::to_string(I) + "='" + (I % 7 == 0 ? "&amp;" : "") + std::to_string(I) + "'";
-        Text += "><c/>t</r>";
-        TXMLStringReader Reader(Text);
-        const TXMLNodePtr Document = Reader.ParseDocument();
-        TXMLNode& Root = Document->GetChild(0);
-        ASSERT_EQ(Root.ChildCount(), static_cast<std::int32_t>(Count + 1));
-        std::size_t Index = 0;
-        for (const TXMLNode* Child : Root.Children) {
-            ASSERT_EQ(Child, &Root.GetChild(static_cast<std::int32_t>(Index)));
-            if (Index < Count) {
-                const std::string Name = "a" + std::to_string(Index);
-                EXPECT_EQ(Child->NodeType, ntAttribute);
-                EXPECT_EQ(Child->Name, Name);
-                EXPECT_EQ(Child->Value, (Index % 7 == 0 ? "&" : "") + std::to_string(Index));
-                EXPECT_EQ(Root.FindChild(Name), Child);
-                EXPECT_EQ(Child->ChildCount(), 0);
-            } else {
-                EXPECT_EQ(Child->Name, "c");
+        for (const bool Content : {true, false}) { // with a child element and text, or empty
+            SCOPED_TRACE(std::to_string(Count) + " attributes" + (Content ? ", content" : ""));
+            std::string Text = "<r";
+            for (std::size_t I = 0; I < Count; ++I)
+                Text += " a" + std::to_string(I) + "='" + (I % 7 == 0 ? "&amp;" : "") + std::to_string(I) + "'";
+            Text += Content ? "><c/>t</r>" : "/>";
+            const std::size_t Children = Count + (Content ? 1 : 0);
+            TXMLStringReader Reader(Text);
+            const TXMLNodePtr Document = Reader.ParseDocument();
+            TXMLNode& Root = Document->GetChild(0);
+            ASSERT_EQ(Root.ChildCount(), static_cast<std::int32_t>(Children));
+            std::size_t Index = 0;
+            for (const TXMLNode* Child : Root.Children) {
+                ASSERT_EQ(Child, &Root.GetChild(static_cast<std::int32_t>(Index)));
+                if (Index < Count) {
+                    const std::string Name = "a" + std::to_string(Index);
+                    EXPECT_EQ(Child->NodeType, ntAttribute);
+                    EXPECT_EQ(Child->Name, Name);
+                    EXPECT_EQ(Child->Value, (Index % 7 == 0 ? "&" : "") + std::to_string(Index));
+                    EXPECT_EQ(Root.FindChild(Name), Child);
+                    EXPECT_EQ(Child->ChildCount(), 0);
+                } else {
+                    EXPECT_EQ(Child->Name, "c");
+                }
+                ++Index;
             }
-            ++Index;
-        }
-        EXPECT_EQ(Index, Count + 1);
-        EXPECT_EQ(Root.Value, "t");
+            EXPECT_EQ(Index, Children);
+            EXPECT_EQ(Root.Value, Content ? "t" : "");
 
-        // Taking out an attribute keeps the others and their order; a child
-        // added afterwards goes last.
-        if (Count == 0)
-            continue;
-        TXMLNode& Taken = Root.GetChild(0);
-        EXPECT_EQ(Root.RemoveChild(&Taken), 0);
-        ASSERT_EQ(Root.ChildCount(), static_cast<std::int32_t>(Count));
-        if (Count > 1) {
-            EXPECT_EQ(Root.GetChild(0).Name, "a1");
+            // Taking out an attribute keeps the others and their order; a child
+            // added afterwards goes last.
+            if (Count == 0)
+                continue;
+            TXMLNode& Taken = Root.GetChild(0);
+            EXPECT_EQ(Root.RemoveChild(&Taken), 0);
+            ASSERT_EQ(Root.ChildCount(), static_cast<std::int32_t>(Children - 1));
+            if (Count > 1) {
+                EXPECT_EQ(Root.GetChild(0).Name, "a1");
+            }
+            EXPECT_EQ(Root.FindChild("a0"), nullptr);
+            TXMLNodePtr Added(new TXMLNode);
+            Added->Name = "d";
+            EXPECT_EQ(Root.AddChild(std::move(Added)), static_cast<std::int32_t>(Children - 1));
+            EXPECT_EQ(Root.GetChild(static_cast<std::int32_t>(Children - 1)).Name, "d");
         }
-        EXPECT_EQ(Root.GetChild(static_cast<std::int32_t>(Count - 1)).Name, "c");
-        EXPECT_EQ(Root.FindChild("a0"), nullptr);
-        TXMLNodePtr Added(new TXMLNode);
-        Added->Name = "d";
-        EXPECT_EQ(Root.AddChild(std::move(Added)), static_cast<std::int32_t>(Count));
-        EXPECT_EQ(Root.GetChild(static_cast<std::int32_t>(Count)).Name, "d");
     }
 }
 
