@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <optional>
@@ -961,6 +962,18 @@ std::vector<std::int64_t> TChecker::TextRuns(const TXMLNode& Element) const
     return Runs;
 }
 
+// Whether Text holds Lead, which ends with a ":": that character is rare in a
+// skills.xml, so the search looks for it and not for the first letter.
+bool HoldsLead(std::string_view Text, std::string_view Lead)
+{
+    const std::size_t Before = Lead.size() - 1;
+    for (std::size_t At = Text.find(Lead.back(), Before); At != std::string_view::npos;
+         At = Text.find(Lead.back(), At + 1))
+        if (Text.substr(At - Before, Lead.size()) == Lead)
+            return true;
+    return false;
+}
+
 // A comment "<!-- skillcheck: disable=NAME[,NAME...] -->" silences those
 // warnings in the element that follows it, or in the whole file when it
 // stands before the root element (which begins at Root).
@@ -968,7 +981,7 @@ void TChecker::ReadDirectives(std::int64_t Root)
 {
     constexpr std::string_view Lead = "skillcheck:";
     const std::string_view Text = Check.Text;
-    if (Text.find(Lead) == std::string_view::npos)
+    if (!HoldsLead(Text, Lead))
         return;
     for (const auto& [Start, End] : Comments(Text)) {
         if (End < Start + 7 || Text.substr(End - 3, 3) != "-->")
@@ -1021,6 +1034,20 @@ std::string DeclaredEncoding(std::string_view Text)
     return Lower(Declaration.substr(Quote + 1, End == std::string_view::npos ? 0 : End - Quote - 1));
 }
 
+// The first byte at or after At that is not ASCII (or the text's size): eight
+// bytes a step, since the text is mostly ASCII.
+std::size_t AfterAscii(std::string_view Text, std::size_t At)
+{
+    for (std::uint64_t Eight = 0; At + 8 <= Text.size(); At += 8) {
+        std::memcpy(&Eight, Text.data() + At, 8);
+        if ((Eight & 0x8080808080808080u) != 0)
+            break;
+    }
+    while (At < Text.size() && static_cast<unsigned char>(Text[At]) < 0x80)
+        ++At;
+    return At;
+}
+
 // A file that declares UTF-8, or nothing (which in XML means UTF-8), holds
 // UTF-8; mkskills copies bytes, so bytes of another encoding, or a reference
 // that stores one byte of such an encoding, show as "?" on the console and
@@ -1035,7 +1062,7 @@ void TChecker::CheckEncoding()
     std::int64_t First = -1, More = 0;
     for (std::size_t At = 0; At < Text.size();) {
         if (static_cast<unsigned char>(Text[At]) < 0x80) {
-            ++At;
+            At = AfterAscii(Text, At + 1);
             continue;
         }
         const TUtf8Char C = NextUtf8Char(Text, At);
