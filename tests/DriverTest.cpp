@@ -79,7 +79,7 @@ TEST(Driver, DataSizeLimit)
         } else {
             EXPECT_EQ(Run.ExitStatus, 1);
             ExpectReport(Run.Output, BannerText + LinesOf(Kept), "Exception", "00401000",
-                         "Skill data exceeds " + std::to_string(Case.Limit) + " bytes.", Module);
+                         "Skill data exceeds " + std::to_string(Case.Limit) + " bytes", Module);
         }
     }
 }
@@ -169,7 +169,7 @@ TEST(Driver, SkillFileHeldByAnother)
             Run = RunDriver(Dir, MaxSkillDataSize);
         }
         EXPECT_EQ(Run.ExitStatus, 1);
-        ExpectReport(Run.Output, BannerText, "EFileCreateError", "00403020", "Cannot create file " + HeldName + ".", Module);
+        ExpectReport(Run.Output, BannerText, "EFileCreateError", "00403020", "Cannot create file " + HeldName, Module);
         EXPECT_EQ(Dir.Read(HeldName), "held");
     }
 }
