@@ -3,7 +3,7 @@
 // documents that own their memory.
 #include "XMLReader/XMLDocumentStore.h"
 #include "XMLReader/XMLReader.h"
-#include "tests/XMLTreeText.h"
+#include "tests/support/DocumentCases.h"
 
 #include <gtest/gtest.h>
 
