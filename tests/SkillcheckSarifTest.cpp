@@ -476,22 +476,27 @@ TEST(SkillcheckSarif, CommandLine)
     EXPECT_EQ(Invocation.at("ruleConfigurationOverrides").at(0).at("configuration").at("level"), "error");
     EXPECT_FALSE(RunSarif({Warned}).Log.at("runs").at(0).at("invocations").at(0).contains("ruleConfigurationOverrides"));
 
+    // A refused command line says why on standard error; an accepted one
+    // reports in the format named last.
     const struct {
         std::vector<std::string> Args;
         int Status;
-        std::string Says;
+        std::string Says; // found on standard error when refused, else on standard output
     } Usage[] = {
         {{"--format=xml", Good}, CheckUsage, "--format takes text, sarif or github, not \"xml\""},
         {{"--format", "sarif", Good}, CheckUsage, "--format takes text, sarif or github"},
-        {{"--format=text", Good}, CheckPassed, ""},
-        {{"--format=sarif", "--format=text", Good}, CheckPassed, ""},
+        {{"--format=text", Good}, CheckPassed, "good.xml: 1 skill, no errors"},
+        {{"--format=sarif", "--format=text", Good}, CheckPassed, "good.xml: 1 skill, no errors"},
     };
     for (const auto& Case : Usage) {
+        SCOPED_TRACE(Case.Args[0]);
+        ASSERT_FALSE(Case.Says.empty()) << "a row must say what the run shows";
         std::ostringstream Out, Err;
-        EXPECT_EQ(RunSkillcheck(Case.Args, {}, Out, Err), Case.Status) << Case.Args[0];
-        EXPECT_NE(Err.str().find(Case.Says), std::string::npos) << Err.str();
+        EXPECT_EQ(RunSkillcheck(Case.Args, {}, Out, Err), Case.Status);
+        const std::string Shown = Case.Status == CheckPassed ? Out.str() : Err.str();
+        EXPECT_NE(Shown.find(Case.Says), std::string::npos) << Shown;
         if (Case.Status == CheckPassed) {
-            EXPECT_NE(Out.str().find(": 1 skill, no errors"), std::string::npos) << Out.str();
+            EXPECT_EQ(Err.str(), "");
         }
     }
     EXPECT_NE(std::string(SkillcheckHelp).find("--format=FORMAT"), std::string::npos);
