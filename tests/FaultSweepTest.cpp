@@ -442,6 +442,8 @@ TEST(XMLDocument, RefusedDocumentFreesAllItBuilt)
         "<a><b x='1'><c y='2'/>",
         "<a x='1'><b y='2'><c/><d></e></d></b></a>",
         "<a><?p x?><b x='1'><c>&bad;</c></b></a>",
+        "<?xml a='1' b='&x;'?>",
+        "<a><?t data</a>",
         Siblings + "<d>",
         Siblings + "</e>",
     };

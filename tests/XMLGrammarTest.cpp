@@ -184,14 +184,11 @@ TEST(XMLGrammar, NestingIsBoundedAtAThousandLevels)
 }
 
 // Errors deep inside a tree, with elements, attributes and instructions open
-// around them: the message names the innermost element, and the error is
-// placed, and the reader stops, where it occurred.
+// around them: the error is placed, and the reader stops, where it occurred;
+// a missing end tag is the innermost open element's.
 TEST(XMLGrammar, ErrorsInsideNestedElementsStopWhereTheyOccur)
 {
-    const struct {
-        std::string Text;
-        TReadStop Stop;
-    } Cases[] = {
+    CheckStops({
         {"<a><b x='1'>text<c/>", {"! No ending tag for b", 0, true, 20, 20}},
         {"<a><b x='1'><c y='2'/>", {"! No ending tag for b", 0, true, 22, 22}},
         {"<?xml v='1'?><?p x?><a x='1'><?q?><b y='2'>t<c/><d z='3'>", {"! Unexpected end of data", '>', true, 57, 56}},
@@ -205,9 +202,7 @@ TEST(XMLGrammar, ErrorsInsideNestedElementsStopWhereTheyOccur)
         {"<a><b><c/></b><d><!-- x ---></d></a>", {"! Comments cannot end in \"--->\"", '<', false, 29, 24}},
         // The start tag one too deep: its name is read, the error placed after it.
         {"<a x='1'>" + Nested(MaxElementDepth, ""), {"! Elements nested too deeply", '>', false, 3009, 3008}},
-    };
-    for (const auto& Case : Cases)
-        EXPECT_EQ(ReadToStop(Case.Text), Case.Stop) << EscapedText(Case.Text.substr(0, 80));
+    });
 }
 
 } // namespace mkskills

@@ -1,5 +1,5 @@
-// The tests' table of documents and the trees they must give (GoogleTest; the
-// tree text itself is in XMLTreeText.h).
+// The tests' tables of documents and the trees they must give, or where
+// reading them stops (GoogleTest; the tree text itself is in XMLTreeText.h).
 #pragma once
 
 #include "tests/support/XMLTreeText.h"
@@ -22,6 +22,19 @@ inline void CheckDocuments(std::initializer_list<TDocumentCase> Cases)
 {
     for (const TDocumentCase& Case : Cases)
         EXPECT_EQ(ParseOutcome(Case.Input), Case.Expected) << "input: " << EscapedText(Case.Input);
+}
+
+// One row of a table of stops: an input document and where reading it ends.
+struct TStopCase {
+    std::string Input;
+    TReadStop Stop;
+};
+
+// Runs every row and names the failing ones by the start of their escaped input.
+inline void CheckStops(std::initializer_list<TStopCase> Cases)
+{
+    for (const TStopCase& Case : Cases)
+        EXPECT_EQ(ReadToStop(Case.Input), Case.Stop) << "input: " << EscapedText(Case.Input.substr(0, 80));
 }
 
 } // namespace mkskills
