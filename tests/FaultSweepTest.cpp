@@ -6,10 +6,14 @@
 // untouched or holding complete, matching records of the first skills, with no
 // line shown for a skill whose records are not there. Or, where the failed
 // call loses nothing (closing the input), exactly the run without the failure.
+// The same counted allocator shows that a document the reader refuses frees
+// all it had built.
 #include "app/Driver.h"
 #include "skillcheck/SkillcheckCommand.h"
 #include "Host/Host.h"
 #include "Host/LoadFile.h"
+#include "XMLReader/XMLError.h"
+#include "XMLReader/XMLReader.h"
 #include "tests/HostFaults.h"
 #include "tests/support/Banner.h"
 #include "tests/support/ScratchDir.h"
@@ -19,6 +23,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <iterator>
 #include <cstdio>
 #include <cstdlib>
@@ -38,13 +44,33 @@
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
+namespace {
+
+// Blocks the operators below have given out and not yet taken back.
+std::atomic<std::int64_t> LiveBlocks{0};
+
+void* Counted(void* Memory)
+{
+    if (Memory == nullptr)
+        throw std::bad_alloc();
+    LiveBlocks.fetch_add(1, std::memory_order_relaxed);
+    return Memory;
+}
+
+void Release(void* Memory) noexcept
+{
+    if (Memory != nullptr)
+        LiveBlocks.fetch_sub(1, std::memory_order_relaxed);
+    std::free(Memory);
+}
+
+} // namespace
+
 void* operator new(std::size_t Size)
 {
     if (mkskills::HostCallFails(mkskills::THostCall::Allocate))
         throw std::bad_alloc();
-    if (void* Memory = std::malloc(Size == 0 ? 1 : Size))
-        return Memory;
-    throw std::bad_alloc();
+    return Counted(std::malloc(Size == 0 ? 1 : Size));
 }
 
 #ifndef _WIN32
@@ -55,9 +81,7 @@ void* operator new(std::size_t Size, std::align_val_t Alignment)
     if (mkskills::HostCallFails(mkskills::THostCall::Allocate))
         throw std::bad_alloc();
     const auto Align = static_cast<std::size_t>(Alignment);
-    if (void* Memory = std::aligned_alloc(Align, (Size + Align - 1) / Align * Align))
-        return Memory;
-    throw std::bad_alloc();
+    return Counted(std::aligned_alloc(Align, (Size + Align - 1) / Align * Align));
 }
 #endif
 
@@ -73,15 +97,15 @@ void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
     }
 }
 void* operator new[](std::size_t Size, const std::nothrow_t& NoThrow) noexcept { return operator new(Size, NoThrow); }
-void operator delete(void* Memory, const std::nothrow_t&) noexcept { std::free(Memory); }
-void operator delete[](void* Memory, const std::nothrow_t&) noexcept { std::free(Memory); }
-void operator delete(void* Memory) noexcept { std::free(Memory); }
-void operator delete(void* Memory, std::size_t) noexcept { std::free(Memory); }
-void operator delete[](void* Memory) noexcept { std::free(Memory); }
-void operator delete[](void* Memory, std::size_t) noexcept { std::free(Memory); }
+void operator delete(void* Memory, const std::nothrow_t&) noexcept { Release(Memory); }
+void operator delete[](void* Memory, const std::nothrow_t&) noexcept { Release(Memory); }
+void operator delete(void* Memory) noexcept { Release(Memory); }
+void operator delete(void* Memory, std::size_t) noexcept { Release(Memory); }
+void operator delete[](void* Memory) noexcept { Release(Memory); }
+void operator delete[](void* Memory, std::size_t) noexcept { Release(Memory); }
 #ifndef _WIN32
-void operator delete(void* Memory, std::align_val_t) noexcept { std::free(Memory); }
-void operator delete(void* Memory, std::size_t, std::align_val_t) noexcept { std::free(Memory); }
+void operator delete(void* Memory, std::align_val_t) noexcept { Release(Memory); }
+void operator delete(void* Memory, std::size_t, std::align_val_t) noexcept { Release(Memory); }
 #endif
 
 namespace mkskills {
@@ -404,6 +428,49 @@ TEST(FaultSweep, SkillcheckOutOfMemoryAnywhere)
             ASSERT_EQ(Fault, "") << "allocation " << N << " of " << Clean.Allocations;
         }
     }
+}
+
+// A refused document frees all it had built: the elements still open when the
+// error came stay in the document's blocks, and the blocks go with the error.
+TEST(XMLDocument, RefusedDocumentFreesAllItBuilt)
+{
+    std::string Siblings = "<r>"; // several blocks' worth of nodes
+    for (int I = 0; I < 3000; ++I)
+        Siblings += "<c x='" + std::to_string(I) + "'/>";
+    const std::string Texts[] = {
+        "<a><b x='1'>text<c/>",
+        "<a><b x='1'><c y='2'/>",
+        "<a x='1'><b y='2'><c/><d></e></d></b></a>",
+        "<a><?p x?><b x='1'><c>&bad;</c></b></a>",
+        "<?xml a='1' b='&x;'?>",
+        "<a><?t data</a>",
+        Siblings + "<d>",
+        Siblings + "</e>",
+    };
+    for (const std::string& Text : Texts) {
+        SCOPED_TRACE(Text.substr(0, 60));
+        const std::int64_t Before = LiveBlocks;
+        bool Refused = false;
+        {
+            TXMLStringReader Reader(Text);
+            try {
+                Reader.ParseDocument();
+            } catch (const EXMLError&) {
+                Refused = true;
+            }
+        }
+        const std::int64_t Left = LiveBlocks - Before; // before the checks, which allocate
+        EXPECT_TRUE(Refused);
+        EXPECT_EQ(Left, 0);
+    }
+
+#ifndef _WIN32 // where the aligned forms, which the blocks come from, are counted
+    // The count sees a document's blocks: a document read whole holds several.
+    const std::int64_t Before = LiveBlocks;
+    TXMLStringReader Reader(Siblings + "</r>");
+    const TXMLNodePtr Document = Reader.ParseDocument();
+    EXPECT_GT(LiveBlocks - Before, 3);
+#endif
 }
 
 } // namespace mkskills

@@ -120,7 +120,7 @@ TEST(Faults, FileSizeLimitStopsAWriteMidRun)
             EXPECT_EQ(Read.Records[I], DataRecordOf(Kept[I])) << "record " << I;
         // The console shows no skill whose records are not in the files.
         ExpectReport(Run.Output, BannerText + LinesOf(Kept), "EWriteError", "00403040",
-                     std::string("Cannot write file ") + Case.FailingFile + ".");
+                     std::string("Cannot write file ") + Case.FailingFile);
     }
 }
 

@@ -185,17 +185,17 @@ TEST(Program, RefusedDocumentLeavesFilesUntouched)
     const struct {
         std::string Document;
         std::string Address; // one for each kind of refusal
-        std::string Message; // as printed
+        std::string Message; // without its full stop
     } Cases[] = {
-        {"", "00402000", "Unexpected end of data."},
-        {"<skills><skill name=\"a\"/>", "00402100", "No ending tag for skills."},
-        // A message that ends in "." gets no second one.
-        {"<skills.></>", "00402100", "No ending tag for skills."},
-        {"<skills><skill name=\"&#x;\"/></skills>", "00402120", "Invalid integer in reference &#x;."},
+        {"", "00402000", "Unexpected end of data"},
+        {"<skills><skill name=\"a\"/>", "00402100", "No ending tag for skills"},
+        // A message that ends in "." (the name "skills.") gets no second one.
+        {"<skills.></>", "00402100", "No ending tag for skills"},
+        {"<skills><skill name=\"&#x;\"/></skills>", "00402120", "Invalid integer in reference &#x;"},
         // NUL ends character data and names as the end of the text would.
-        {"<skills>\0<skill/></skills>"s, "00402100", "No ending tag for skills."},
+        {"<skills>\0<skill/></skills>"s, "00402100", "No ending tag for skills"},
         // A byte-order mark is not skipped.
-        {"\xEF\xBB\xBF<skills/>", "00402010", "Missing element."},
+        {"\xEF\xBB\xBF<skills/>", "00402010", "Missing element"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Document);
@@ -220,7 +220,7 @@ TEST(Program, BadUseableKeepsEarlierSkills)
     const TRunResult Run = RunProgram(Dir);
     EXPECT_EQ(Run.ExitStatus, 1);
     ExpectReport(Run.Output, BannerText + LinesOf(Kept), "Exception", "00402140",
-                 "Node \"useable\" does not contain a valid integer.");
+                 "Node \"useable\" does not contain a valid integer");
     EXPECT_EQ(Dir.Read("skills.idx"), IndexFileOf(Kept));
     EXPECT_EQ(Dir.Read("skills.mul"), DataFileOf(Kept));
 }
@@ -235,27 +235,27 @@ TEST(Program, HostFailuresAtStartUp)
         std::vector<TEntry> Before;
         const char* Kind;
         const char* Address; // one for each kind
-        const char* Message; // as printed
+        const char* Message; // without its full stop
         std::vector<TEntry> After;
         std::vector<const char*> Absent; // names that the run must not create
     } Cases[] = {
-        {"input missing", {}, "EFileOpenError", "00403010", "Cannot open file skills.xml.", {},
+        {"input missing", {}, "EFileOpenError", "00403010", "Cannot open file skills.xml", {},
          {"skills.idx", "skills.mul"}},
-        {"input is a directory", {{"skills.xml", std::nullopt}}, "EReadError", "00403030", "Cannot read file skills.xml.",
+        {"input is a directory", {{"skills.xml", std::nullopt}}, "EReadError", "00403030", "Cannot read file skills.xml",
          {}, {"skills.idx", "skills.mul"}},
         // skills.mul is created first, so it is already truncated.
         {"index file cannot be created", {Input, {"skills.mul", Sentinel}, {"skills.idx", std::nullopt}},
-         "EFileCreateError", "00403020", "Cannot create file skills.idx.",
+         "EFileCreateError", "00403020", "Cannot create file skills.idx",
          {{"skills.mul", ""}, {"skills.idx", std::nullopt}}, {}},
         {"data file cannot be created", {Input, {"skills.idx", Sentinel}, {"skills.mul", std::nullopt}},
-         "EFileCreateError", "00403020", "Cannot create file skills.mul.",
+         "EFileCreateError", "00403020", "Cannot create file skills.mul",
          {{"skills.idx", Sentinel}, {"skills.mul", std::nullopt}}, {}},
         // The index file is the data file under another name: the run already
         // holds it, so writing one over the other is refused.
         {"index file is a symbolic link to the data file", {Input, {"skills.mul", Sentinel}},
-         "EFileCreateError", "00403020", "Cannot create file skills.idx.", {{"skills.mul", ""}}, {}},
+         "EFileCreateError", "00403020", "Cannot create file skills.idx", {{"skills.mul", ""}}, {}},
         {"index file is a hard link to the data file", {Input, {"skills.mul", Sentinel}},
-         "EFileCreateError", "00403020", "Cannot create file skills.idx.", {{"skills.mul", ""}}, {}},
+         "EFileCreateError", "00403020", "Cannot create file skills.idx", {{"skills.mul", ""}}, {}},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Failure);
@@ -289,12 +289,12 @@ TEST(Program, SkillFileOnADeviceOrAPipe)
         const char* Name;   // the file that is not a regular one
         const char* Target; // a device it links to, or "fifo"
         std::string Other;  // what the other file holds afterwards
-        const char* Failure; // the report's message, or nullptr for a complete run
+        const char* Failure; // the report's message without its full stop, or nullptr for a complete run
     } Cases[] = {
         {"skills.mul", "/dev/null", Index, nullptr},
         {"skills.idx", "/dev/null", Data, nullptr},
-        {"skills.mul", "/dev/full", "", "Cannot write file skills.mul."},
-        {"skills.idx", "/dev/full", "", "Cannot write file skills.idx."},
+        {"skills.mul", "/dev/full", "", "Cannot write file skills.mul"},
+        {"skills.idx", "/dev/full", "", "Cannot write file skills.idx"},
         {"skills.mul", "fifo", Index, nullptr},
         {"skills.idx", "fifo", Data, nullptr},
     };
@@ -366,7 +366,7 @@ TEST(Program, SecondRunAtOnceIsRefused)
     const TRunResult Run = FinishProgram(First);
 
     EXPECT_EQ(Second.ExitStatus, 1);
-    ExpectReport(Second.Output, BannerText, "EFileCreateError", "00403020", "Cannot create file skills.mul.");
+    ExpectReport(Second.Output, BannerText, "EFileCreateError", "00403020", "Cannot create file skills.mul");
     EXPECT_EQ(Run.ExitStatus, 0);
     EXPECT_EQ(Run.Output, BannerText + LinesOf(Skills));
     EXPECT_EQ(Dir.Read("skills.idx"), IndexFileOf(Skills));

@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #ifdef _WIN32
@@ -91,6 +93,36 @@ std::string Times(int Count, std::string_view Text)
 const std::string Head = "<skills>\n"; // line 1
 const std::string Tail = "</skills>\n";
 
+// The log's rules in their order, with their default levels: the ids and the
+// indexes are what a reader of the log keys on, so they are written out here.
+struct TRule {
+    const char* Id;
+    const char* Level;
+};
+const TRule Rules[] = {
+    {"syntax", "error"},
+    {"useable-not-integer", "error"},
+    {"data-too-large", "error"},
+    {"cannot-read", "error"},
+    {"out-of-memory", "error"},
+    {"cannot-write", "error"},
+    {"useable-range", "warning"},
+    {"unknown-field", "warning"},
+    {"duplicate-field", "warning"},
+    {"duplicate-name", "warning"},
+    {"unnamed-skill", "warning"},
+    {"wrapped-skills", "warning"},
+    {"unread-text", "warning"},
+    {"wide-char-reference", "warning"},
+    {"name-whitespace", "warning"},
+    {"name-control-char", "warning"},
+    {"unclosed-comment", "warning"},
+    {"instruction-as-field", "warning"},
+    {"not-utf8", "warning"},
+    {"byte-reference", "warning"},
+    {"bad-directive", "warning"},
+};
+
 } // namespace
 
 // Every FILE in one run: the artifacts in the order given, each result pointing
@@ -120,16 +152,23 @@ TEST(SkillcheckSarif, OneRunForAllFiles)
     EXPECT_EQ(Driver.at("name"), "skillcheck");
     EXPECT_EQ(Driver.at("version"), MKSKILLS_VERSION);
     EXPECT_EQ(Driver.at("informationUri"), "https://mkskills.example.org/");
-    const std::vector<TDiagnosticKind>& Kinds = DiagnosticKinds();
-    ASSERT_EQ(Driver.at("rules").size(), Kinds.size());
-    for (std::size_t Index = 0; Index < Kinds.size(); ++Index) {
+    ASSERT_EQ(Driver.at("rules").size(), std::size(Rules));
+    for (std::size_t Index = 0; Index < std::size(Rules); ++Index) {
+        SCOPED_TRACE(Rules[Index].Id);
         const json& Rule = Driver.at("rules").at(Index);
-        EXPECT_EQ(Rule.at("id"), Kinds[Index].Name);
-        EXPECT_NE(Rule.at("name"), Kinds[Index].Name);
-        EXPECT_EQ(Rule.at("shortDescription").at("text"), std::string(Kinds[Index].Summary) + ".");
-        EXPECT_EQ(Rule.at("defaultConfiguration").at("level"),
-                  Kinds[Index].Severity == TSeverity::Error ? "error" : "warning");
+        EXPECT_EQ(Rule.at("id"), Rules[Index].Id);
+        EXPECT_EQ(Rule.at("defaultConfiguration").at("level"), Rules[Index].Level);
+        // A name of its own and a description that is a sentence.
+        EXPECT_NE(Rule.at("name"), Rule.at("id"));
+        const std::string Description = Rule.at("shortDescription").at("text");
+        EXPECT_TRUE(Description.size() > 1 && Description.ends_with(".")) << Description;
     }
+    // A one-word id gets its level in its name; a longer one is its words run
+    // together.
+    EXPECT_EQ(Driver.at("rules").at(0).at("name"), "SyntaxError");
+    EXPECT_EQ(Driver.at("rules").at(0).at("shortDescription").at("text"), "mkskills' reader refuses the text.");
+    EXPECT_EQ(Driver.at("rules").at(9).at("name"), "DuplicateName");
+    EXPECT_EQ(Driver.at("rules").at(9).at("shortDescription").at("text"), "a name an earlier skill already has.");
 
     const std::vector<std::string> Uris = {"syntax.xml", "warned.xml", "missing.xml", "good.xml", "entity.xml"};
     ASSERT_EQ(Sarif.at("artifacts").size(), Uris.size());
@@ -466,32 +505,42 @@ TEST(SkillcheckSarif, CommandLine)
     }
 
     // With --warnings-as-errors a warning is reported as an error, and the
-    // run says so of every warning's rule.
+    // run says so of every warning's rule, by its id and its index.
     const TSarifRun Strict = RunSarif({"--warnings-as-errors", Warned});
     const json& Invocation = Strict.Log.at("runs").at(0).at("invocations").at(0);
-    std::size_t Warnings = 0;
-    for (const TDiagnosticKind& Kind : DiagnosticKinds())
-        Warnings += Kind.Severity == TSeverity::Warning;
-    ASSERT_EQ(Invocation.at("ruleConfigurationOverrides").size(), Warnings);
-    EXPECT_EQ(Invocation.at("ruleConfigurationOverrides").at(0).at("configuration").at("level"), "error");
+    std::string Overridden, Warnings;
+    for (const json& Override : Invocation.at("ruleConfigurationOverrides")) {
+        const json& Descriptor = Override.at("descriptor");
+        Overridden += Descriptor.at("id").get<std::string>() + "@" + std::to_string(Descriptor.at("index").get<int>()) +
+                      " " + Override.at("configuration").at("level").get<std::string>() + "; ";
+    }
+    for (std::size_t Index = 0; Index < std::size(Rules); ++Index)
+        if (std::string_view(Rules[Index].Level) == "warning")
+            Warnings += Rules[Index].Id + ("@" + std::to_string(Index)) + " error; ";
+    EXPECT_EQ(Overridden, Warnings);
     EXPECT_FALSE(RunSarif({Warned}).Log.at("runs").at(0).at("invocations").at(0).contains("ruleConfigurationOverrides"));
 
+    // A refused command line says why on standard error; an accepted one
+    // reports in the format named last.
     const struct {
         std::vector<std::string> Args;
         int Status;
-        std::string Says;
+        std::string Says; // found on standard error when refused, else on standard output
     } Usage[] = {
         {{"--format=xml", Good}, CheckUsage, "--format takes text, sarif or github, not \"xml\""},
         {{"--format", "sarif", Good}, CheckUsage, "--format takes text, sarif or github"},
-        {{"--format=text", Good}, CheckPassed, ""},
-        {{"--format=sarif", "--format=text", Good}, CheckPassed, ""},
+        {{"--format=text", Good}, CheckPassed, "good.xml: 1 skill, no errors"},
+        {{"--format=sarif", "--format=text", Good}, CheckPassed, "good.xml: 1 skill, no errors"},
     };
     for (const auto& Case : Usage) {
+        SCOPED_TRACE(Case.Args[0]);
+        ASSERT_FALSE(Case.Says.empty()) << "a row must say what the run shows";
         std::ostringstream Out, Err;
-        EXPECT_EQ(RunSkillcheck(Case.Args, {}, Out, Err), Case.Status) << Case.Args[0];
-        EXPECT_NE(Err.str().find(Case.Says), std::string::npos) << Err.str();
+        EXPECT_EQ(RunSkillcheck(Case.Args, {}, Out, Err), Case.Status);
+        const std::string Shown = Case.Status == CheckPassed ? Out.str() : Err.str();
+        EXPECT_NE(Shown.find(Case.Says), std::string::npos) << Shown;
         if (Case.Status == CheckPassed) {
-            EXPECT_NE(Out.str().find(": 1 skill, no errors"), std::string::npos) << Out.str();
+            EXPECT_EQ(Err.str(), "");
         }
     }
     EXPECT_NE(std::string(SkillcheckHelp).find("--format=FORMAT"), std::string::npos);

@@ -1,5 +1,5 @@
 #include "XMLReader/XMLReader.h"
-#include "tests/XMLTreeText.h"
+#include "tests/support/DocumentCases.h"
 
 #include <gtest/gtest.h>
 
@@ -183,22 +183,25 @@ TEST(XMLGrammar, NestingIsBoundedAtAThousandLevels)
     EXPECT_EQ(Siblings.ParseDocument()->GetChild(0).ChildCount(), 3);
 }
 
-// Errors deep inside a tree: the half-built elements are taken out and freed,
-// with their attributes, instructions and children; the sanitizer build checks
-// that nothing leaks.
-TEST(XMLGrammar, ErrorsInsideNestedElementsFreeTheHalfBuiltTree)
+// Errors deep inside a tree, with elements, attributes and instructions open
+// around them: the error is placed, and the reader stops, where it occurred;
+// a missing end tag is the innermost open element's.
+TEST(XMLGrammar, ErrorsInsideNestedElementsStopWhereTheyOccur)
 {
-    CheckDocuments({
-        {"<?xml v='1'?><?p x?><a x='1'><?q?><b y='2'>t<c/><d z='3'>", "! Unexpected end of data"},
-        {"<a x='1'><b y='2'><c/>text<d z='3' w/></b></a>", "! Equals sign missing in attribute"},
+    CheckStops({
+        {"<a><b x='1'>text<c/>", {"! No ending tag for b", 0, true, 20, 20}},
+        {"<a><b x='1'><c y='2'/>", {"! No ending tag for b", 0, true, 22, 22}},
+        {"<?xml v='1'?><?p x?><a x='1'><?q?><b y='2'>t<c/><d z='3'>", {"! Unexpected end of data", '>', true, 57, 56}},
+        {"<a x='1'><b y='2'><c/>text<d z='3' w/></b></a>", {"! Equals sign missing in attribute", '>', false, 38, 37}},
         {"<a x='1'><b y='2'><c/><d></e></d></b></a>",
-         "! End tag name \"e\" does not match start tag name \"d\""},
-        {"<a><b><c x='1'><?p data", "! Unterminated processing instruction"},
-        {"<a><b x='1'><c>&bad;</c></b></a>", "! Unrecognized reference"},
-        {"<a><b x='1'><c><![CDATA[x]]>", "! Unexpected end of data"},
-        {"<a><b x='1' y='&#q;'/></a>", "! Invalid integer in reference &#q;"},
-        {"<a><b><c/></b><d><!-- x ---></d></a>", "! Comments cannot end in \"--->\""},
-        {"<a x='1'>" + Nested(MaxElementDepth, ""), "! Elements nested too deeply"},
+         {"! End tag name \"e\" does not match start tag name \"d\"", '>', false, 29, 25}},
+        {"<a><b><c x='1'><?p data", {"! Unterminated processing instruction", 'a', true, 23, 22}},
+        {"<a><b x='1'><c>&bad;</c></b></a>", {"! Unrecognized reference", ';', false, 20, 19}},
+        {"<a><b x='1'><c><![CDATA[x]]>", {"! Unexpected end of data", '>', true, 28, 27}},
+        {"<a><b x='1' y='&#q;'/></a>", {"! Invalid integer in reference &#q;", ';', false, 19, 18}},
+        {"<a><b><c/></b><d><!-- x ---></d></a>", {"! Comments cannot end in \"--->\"", '<', false, 29, 24}},
+        // The start tag one too deep: its name is read, the error placed after it.
+        {"<a x='1'>" + Nested(MaxElementDepth, ""), {"! Elements nested too deeply", '>', false, 3009, 3008}},
     });
 }
 

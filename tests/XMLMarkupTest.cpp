@@ -1,5 +1,5 @@
 #include "XMLReader/XMLReader.h"
-#include "tests/XMLTreeText.h"
+#include "tests/support/DocumentCases.h"
 
 #include <gtest/gtest.h>
 
@@ -144,8 +144,8 @@ TEST(XMLMarkup, TerminatorScanEndsOnTheRightCharacter)
         EXPECT_EQ(ReadToStop("<a/>" + Text), (TReadStop{"a", '<', false, 5, -1})) << Text;
 }
 
-// A failing declaration or instruction refuses the document (the sanitizer run
-// checks that its half-built node is freed).
+// A failing declaration or instruction refuses the document (the fault sweep's
+// program counts that its half-built node is freed).
 TEST(XMLMarkup, FailuresRefuseTheDocument)
 {
     CheckDocuments({

@@ -1,7 +1,7 @@
 #include "Strlib/Exception.h"
 #include "XMLReader/XMLDocumentStore.h"
 #include "XMLReader/XMLNode.h"
-#include "tests/XMLTreeText.h"
+#include "tests/support/XMLTreeText.h"
 
 #include <gtest/gtest.h>
 

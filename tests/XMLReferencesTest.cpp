@@ -1,5 +1,5 @@
 #include "XMLReader/XMLReader.h"
-#include "tests/XMLTreeText.h"
+#include "tests/support/DocumentCases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "XMLReader/XMLReader.h"
-#include "tests/XMLTreeText.h"
+#include "tests/support/DocumentCases.h"
 
 #include <gtest/gtest.h>
 
@@ -66,19 +66,14 @@ TEST(XMLStringReader, StatesFromFreshToUsedUp)
 // Advance never consumes the text's last character: the error leaves it current.
 TEST(XMLReader, AdvanceRefusesToConsumeTheLastCharacter)
 {
-    const struct {
-        std::string Text;
-        TReadStop Stop;
-    } Cases[] = {
+    CheckStops({
         {"", {"! Unexpected end of data", 0, true, 0, 0}},
         {"<a", {"! Unexpected end of data", 'a', true, 2, 1}},
         {"<a>", {"! Unexpected end of data", '>', true, 3, 2}},
         {"<a x='1'", {"! Unexpected end of data", '\'', true, 8, 7}},
         // Only NextChar moves past the last character: an empty-element tag may end the text.
         {"<a/>", {"a", 0, true, 4, -1}},
-    };
-    for (const auto& Case : Cases)
-        EXPECT_EQ(ReadToStop(Case.Text), Case.Stop) << EscapedText(Case.Text);
+    });
 }
 
 TEST(XMLStringReader, SaveAndRestoreState)

@@ -3,7 +3,7 @@
 // documents that own their memory.
 #include "XMLReader/XMLDocumentStore.h"
 #include "XMLReader/XMLReader.h"
-#include "tests/XMLTreeText.h"
+#include "tests/support/DocumentCases.h"
 
 #include <gtest/gtest.h>
 
@@ -126,15 +126,6 @@ TEST(XMLText, LongerThanAShortView)
     EXPECT_EQ(Long.size(), Huge);
     EXPECT_EQ(Long.data(), Somewhere);
     EXPECT_THROW(TXMLText(Somewhere, Huge), std::length_error);
-}
-
-TEST(XMLDocument, HalfBuiltElementGoesWithTheError)
-{
-    // The inner element is removed and destroyed when its end tag is missing;
-    // the sanitizer run checks that nothing of it is used or leaked.
-    TXMLStringReader Reader("<a><b x='1'>text<c/>");
-    EXPECT_EQ(ErrorOf([&] { Reader.ParseDocument(); }), "No ending tag for b");
-    EXPECT_EQ(ParseOutcome("<a><b x='1'><c y='2'/>"), "! No ending tag for b");
 }
 
 TEST(XMLDocument, DocumentsOneAfterAnother)

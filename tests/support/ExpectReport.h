@@ -2,6 +2,8 @@
 // (GoogleTest; the fuzz targets' checks are in InputChecks).
 #pragma once
 
+#include "tests/support/Skills.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,7 @@
 namespace mkskills {
 
 // Output is Head followed by the error report of the given kind, address and
-// message (Message as printed, its final "." included).
+// message (as ReportAsShown takes them: Message without its full stop).
 inline void ExpectReport(const std::string& Output, const std::string& Head, const std::string& Kind,
                          const std::string& Address, const std::string& Message,
                          const std::string& Module = "mkskills")
@@ -20,8 +22,7 @@ inline void ExpectReport(const std::string& Output, const std::string& Head, con
     const auto At = static_cast<std::size_t>(Parted.first - Head.begin());
     ASSERT_EQ(At, Head.size()) << "output differs at byte " << At << ": expected \""
                                << Head.substr(At, 80) << "\", got \"" << Output.substr(At, 160) << '"';
-    EXPECT_EQ(Output.substr(Head.size()),
-              "Exception " + Kind + " in module " + Module + " at " + Address + ".\n" + Message + "\r\n");
+    EXPECT_EQ(Output.substr(Head.size()), ReportAsShown(Kind, Address, Message, Module));
 }
 
 } // namespace mkskills

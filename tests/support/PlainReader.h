@@ -3,8 +3,8 @@
 // read the same way. The tests and a fuzz target compare the two.
 #pragma once
 
-#include "Strlib/Exception.h"
 #include "XMLReader/XMLReader.h"
+#include "tests/support/XMLTreeText.h"
 
 #include <cstdint>
 #include <string>
@@ -48,25 +48,11 @@ public:
     }
 };
 
-inline void Dump(const TXMLNode& Node, std::string& Out)
-{
-    Out += std::to_string(Node.NodeType) + "[" + Node.Name.str() + "=" + Node.Value.str() + "](";
-    for (const TXMLNode* Child : Node.Children)
-        Dump(*Child, Out);
-    Out += ")";
-}
-
 // The tree or the error, then where the reader stopped.
 inline std::string Outcome(TXMLReader& Reader, std::int64_t (*Position)(TXMLReader&))
 {
-    std::string Out;
-    try {
-        const TXMLNodePtr Document = Reader.ParseDocument();
-        Dump(*Document, Out);
-    } catch (const Exception& Error) {
-        Out = std::string("error: ") + Error.Message();
-    }
-    return Out + " at " + std::to_string(Position(Reader)) + "/" + std::to_string(Reader.CurrentChar);
+    const std::string Read = DocumentOutcome(Reader); // before the position it leaves
+    return Read + " at " + std::to_string(Position(Reader)) + "/" + std::to_string(Reader.CurrentChar);
 }
 
 inline std::int64_t StringPosition(TXMLReader& Reader) { return static_cast<TXMLStringReader&>(Reader).NextIndex(); }

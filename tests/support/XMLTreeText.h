@@ -1,5 +1,7 @@
-// Test helpers for the reader: a document tree written as one compact line, so
-// that a table row can hold a whole document and the tree it must give.
+// A document tree written as one compact line, so that a table row can hold a
+// whole document and the tree it must give, and two readers' trees compare as
+// text. Plain code: the fuzz targets use it too (the tests' table of documents
+// is in DocumentCases.h).
 //
 // Children are written in order, separated by blanks:
 //   element        name="value"{children}   (value and braces only when non-empty)
@@ -15,10 +17,8 @@
 #include "XMLReader/XMLNode.h"
 #include "XMLReader/XMLReader.h"
 
-#include <gtest/gtest.h>
-
+#include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -90,10 +90,10 @@ inline std::string ChildrenText(const TXMLNode& Node)
     return Result;
 }
 
-// The tree of a whole document, or "! " followed by the message it was refused with.
-inline std::string ParseOutcome(std::string Text)
+// The tree of a whole document as Reader reads it, or "! " followed by the
+// message it was refused with.
+inline std::string DocumentOutcome(TXMLReader& Reader)
 {
-    TXMLStringReader Reader(std::move(Text));
     try {
         const TXMLNodePtr Document = Reader.ParseDocument();
         if (Document->NodeType != ntDocument || !Document->Name.empty() ||
@@ -103,6 +103,13 @@ inline std::string ParseOutcome(std::string Text)
     } catch (const Exception& Error) {
         return "! " + std::string(Error.Message());
     }
+}
+
+// The same for a document held in a string.
+inline std::string ParseOutcome(std::string Text)
+{
+    TXMLStringReader Reader(std::move(Text));
+    return DocumentOutcome(Reader);
 }
 
 // The message an action fails with, or "(no error)".
@@ -149,19 +156,6 @@ inline TReadStop ReadToStop(std::string Text)
     Stop.AtEnd = Reader.AtEnd();
     Stop.NextIndex = Reader.NextIndex();
     return Stop;
-}
-
-// One row of a table: an input document and what it must give.
-struct TDocumentCase {
-    std::string Input;
-    std::string Expected; // tree text, or "! " and the message
-};
-
-// Runs every row and names the failing ones by their escaped input.
-inline void CheckDocuments(std::initializer_list<TDocumentCase> Cases)
-{
-    for (const TDocumentCase& Case : Cases)
-        EXPECT_EQ(ParseOutcome(Case.Input), Case.Expected) << "input: " << EscapedText(Case.Input);
 }
 
 } // namespace mkskills
