@@ -464,13 +464,17 @@ TEST(XMLDocument, RefusedDocumentFreesAllItBuilt)
         EXPECT_EQ(Left, 0);
     }
 
-#ifndef _WIN32 // where the aligned forms, which the blocks come from, are counted
-    // The count sees a document's blocks: a document read whole holds several.
+    // The count sees what a document holds: its store, made with new, which
+    // owns the blocks (those come from the host's face, and the sanitizer run
+    // checks that the store gives them all back).
     const std::int64_t Before = LiveBlocks;
     TXMLStringReader Reader(Siblings + "</r>");
-    const TXMLNodePtr Document = Reader.ParseDocument();
-    EXPECT_GT(LiveBlocks - Before, 3);
-#endif
+    std::int64_t Held = 0;
+    {
+        const TXMLNodePtr Document = Reader.ParseDocument();
+        Held = LiveBlocks - Before;
+    }
+    EXPECT_GT(Held, LiveBlocks - Before);
 }
 
 } // namespace mkskills
