@@ -11,6 +11,7 @@
 # skip the build (when another run.sh has just made it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/jobs.sh"
 cd "$root"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
