@@ -203,10 +203,9 @@ private:
         if (R.ElementDepth >= MaxElementDepth)
             RaiseError(TXMLErrorKind::NestedTooDeeply);
 
-        TXMLNode* Element = nullptr;
         try {
             ParseAttributes();
-            Element = NewNodeWithAttributes(ntElement);
+            TXMLNode* Element = NewNodeWithAttributes(ntElement);
             Element->Name = Name;
             Parent.AddChild(TXMLNodePtr(Element));
             const TScopedValue<int> Depth(R.ElementDepth, R.ElementDepth + 1);
