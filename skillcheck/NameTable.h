@@ -1,7 +1,8 @@
-// The names of the skills checked so far, to find a name given twice. A name is
-// the tree's own text, so the table keeps only its hash and where its skill
-// stands: 12 bytes a slot, in a table sized once for every child of the skill
-// list, where a map of views would take about 70 bytes and an allocation a name.
+// The skills that repeat an earlier skill's name. Found before the skills are
+// checked, from one pass over the skill list: each name's hash and place,
+// sorted by hash, so that only names that share a hash are compared. The check
+// then asks for each skill in order, without a lookup in a large table: a
+// table with a slot a name cost a cache miss a skill.
 #pragma once
 
 #include "XMLReader/XMLNode.h"
@@ -9,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 namespace mkskills {
 
@@ -23,25 +24,19 @@ public:
 
     explicit TNameTable(const TXMLNode& SkillList);
 
-    // Adds Name (not empty) for the skill at Place; gives the earlier skill of
-    // that name instead when there is one.
-    std::optional<TSkillPlace> Add(std::string_view Name, TSkillPlace Place);
+    // Asked for every skill with a name, in order: the first skill with the
+    // same name when this one is not it.
+    std::optional<TSkillPlace> Earlier(TSkillPlace Place);
     // The skill at a child place.
     const TXMLNode& SkillAt(std::uint32_t Child) const { return *List.Children[Child]; }
 
 private:
-    struct TSlot {
-        std::uint32_t Hash;
-        std::uint32_t Child; // Empty when no name is here
-        std::uint32_t Skill;
-    };
-    static constexpr std::uint32_t Empty = UINT32_MAX;
-
-    // The name of the skill at a child place: its first "name" child's value.
-    std::string_view NameAt(std::uint32_t Child) const;
-
     const TXMLNode& List;
-    std::vector<TSlot> Slots; // a power of two, at most three quarters used
+    std::unordered_map<std::uint32_t, std::uint32_t> FirstOf; // a repeating skill's child: the first's
+    std::unordered_map<std::uint32_t, std::uint32_t> SkillOf; // a repeated name's first child: its skill index
 };
+
+// A skill's name as mkskills reads it: its first "name" child's value.
+std::string_view SkillName(const TXMLNode& Skill);
 
 } // namespace mkskills

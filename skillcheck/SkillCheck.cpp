@@ -848,7 +848,7 @@ void TChecker::CheckNameUnique(const TXMLNode& Skill, TNameTable::TSkillPlace Pl
 {
     if (Name.empty())
         return;
-    if (const auto Earlier = Names->Add(Name, Place))
+    if (const auto Earlier = Names->Earlier(Place))
         Warn(TKind::DuplicateName, OffsetOfNode(Skill),
              {TMessageId::DuplicateName, {SkillTitle(Place.Skill, Name), SkillTitle(Earlier->Skill, Name)}},
              {{OffsetOfNode(Names->SkillAt(Earlier->Child)), {TMessageId::FirstName, {}}}});

@@ -156,6 +156,12 @@ TEST(Skillcheck, WarningsForWhatIsAcceptedSilently)
          "warning duplicate-field 2:18 note 2:9", "only the first is read"},
         {"a name twice", Head + " <skill name=\"a\"/>\n <skill><name>a</name></skill>\n" + Tail,
          "warning duplicate-name 3:2 note 2:2", "skill 1 (\"a\") has the name of skill 0 (\"a\")"},
+        {"a name three times, among others and a non-skill",
+         Head + " <skill name=\"a\"/>\n <skill name=\"b\"/>\n <?p x?><skill name=\"a\" useable=\"x\"/>\n"
+                " <skill name=\"b\"/>\n <skill name=\"a\"/>\n" + Tail,
+         "warning duplicate-name 4:9 note 2:2; error useable-not-integer 4:34 note 4:9; "
+         "warning duplicate-name 5:2 note 3:2; warning duplicate-name 6:2 note 2:2",
+         "skill 4 (\"a\") has the name of skill 0 (\"a\")"},
         {"a gap on purpose", Head + " <skill/>\n <skill></skill>\n" + Tail, ""},
         {"a skill without a name", Head + " <skill useable=\"1\"/>\n" + Tail, "warning unnamed-skill 2:2"},
         {"skills in a wrapper", Head + " <group>\n  <skill name=\"a\"/>\n  <skill name=\"b\"/>\n </group>\n" + Tail,
