@@ -424,7 +424,7 @@ private:
     std::uint64_t Found = 0;
     std::int64_t StoppedAt = -1; // where the reader stopped after the root element
     bool Failed = false;         // mkskills would stop at an earlier skill
-    std::optional<TNameTable> Names; // of the skills checked so far
+    std::optional<TNameTable> Names; // the skills that repeat an earlier name
     // The warnings a comment directive silences from From to before To.
     struct TDirective {
         std::int64_t From, To;
