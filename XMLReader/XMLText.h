@@ -1,5 +1,6 @@
-// The text of a node: a compact view of 8-bit characters. A parsed document has
-// millions of them, so each is twelve bytes and owns nothing.
+// A text of the reader: a compact view of 8-bit characters, twelve bytes that
+// own nothing. The texts a reader hands around and a node's name and value
+// (XMLNodeText.h, eight bytes inside the node) read as one.
 #pragma once
 
 #include <cstdint>
