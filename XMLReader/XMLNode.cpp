@@ -53,10 +53,7 @@ void TXMLNodeDeleter::operator()(TXMLNode* Node) const
 
 void TXMLChildren::Set(TXMLChildBlock* NewBlock, std::uint32_t InlineCount)
 {
-    const auto Address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(NewBlock));
-    if ((Address & ~AddressMask) != 0)
-        throw std::bad_alloc(); // no platform the program runs on gives such an address
-    Word.Set(Address | (std::uint64_t(InlineCount) << InlineShift) | (Word.Get() & InDocumentFlag));
+    Word.Set(AddressBitsOf(NewBlock) | (std::uint64_t(InlineCount) << InlineShift) | (Word.Get() & InDocumentFlag));
 }
 
 TXMLNode::~TXMLNode()

@@ -104,12 +104,11 @@ private:
     friend class TXMLDocumentStore;
     friend struct TXMLNodeDeleter;
 
-    static constexpr std::uint64_t AddressMask = (std::uint64_t(1) << 48) - 1;
     static constexpr int InlineShift = 48;
     static constexpr std::uint64_t InDocumentFlag = std::uint64_t(1) << 56;
 
     inline TXMLNode* At(std::uint32_t Index) const;
-    TXMLChildBlock* Block() const { return reinterpret_cast<TXMLChildBlock*>(Word.Get() & AddressMask); }
+    TXMLChildBlock* Block() const { return reinterpret_cast<TXMLChildBlock*>(Word.Get() & AddressBits); }
     std::uint32_t Inline() const { return static_cast<std::uint32_t>((Word.Get() >> InlineShift) & 0xFF); }
     std::uint32_t ArraySize() const { return Block() != nullptr ? Block()->Count : 0; }
     std::uint32_t Count() const { return Inline() + ArraySize(); }

@@ -7,14 +7,6 @@
 
 namespace mkskills {
 
-void TXMLNodeText::Pack(const void* Pointer, std::uint64_t Length, std::uint64_t Flags)
-{
-    const auto Address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Pointer));
-    if ((Address & ~AddressMask) != 0)
-        throw std::bad_alloc(); // no platform the program runs on gives such an address
-    Word.Set(Address | (Length << LengthShift) | Flags);
-}
-
 void TXMLNodeText::Release()
 {
     if ((Word.Get() & OwnedFlag) != 0)
@@ -23,26 +15,25 @@ void TXMLNodeText::Release()
 
 TXMLNodeText& TXMLNodeText::Assign(const TXMLText& Text)
 {
-    // Read before anything is released: Text may be this text's own.
+    // The new word is made before anything is released: Text may be this
+    // text's own.
     const char* const Data = Text.data();
     const std::size_t Size = Text.size();
     const std::uint64_t Document = Word.Get() & InDocumentFlag;
-    const auto Address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Data));
-    if (Size <= MaxInlineSize && ((Address & ~AddressMask) == 0 || Size == 0)) {
-        Release();
-        Pack((Address & ~AddressMask) == 0 ? Data : nullptr, Size, Document); // an empty text needs no place
+    std::unique_ptr<TXMLLongText> Owned;
+    std::uint64_t New = 0;
+    if (Size <= MaxInlineSize && (FitsAddressBits(Data) || Size == 0)) {
+        const void* Place = FitsAddressBits(Data) ? Data : nullptr; // an empty text needs no place
+        New = AddressBitsOf(Place) | (std::uint64_t(Size) << LengthShift) | Document;
     } else if (Document != 0) {
-        const TXMLLongText* Record = TXMLDocumentStore::At(this).NewLongText(Data, Size);
-        Release();
-        Pack(Record, LongLength, Document);
+        New = AddressBitsOf(TXMLDocumentStore::At(this).NewLongText(Data, Size)) | (LongLength << LengthShift) | Document;
     } else {
-        auto Record = std::make_unique<TXMLLongText>(TXMLLongText{Data, Size});
-        const std::uint64_t Old = Word.Get();
-        Pack(Record.get(), LongLength, OwnedFlag);
-        Record.release();
-        if ((Old & OwnedFlag) != 0)
-            delete reinterpret_cast<const TXMLLongText*>(Old & AddressMask);
+        Owned = std::make_unique<TXMLLongText>(TXMLLongText{Data, Size});
+        New = AddressBitsOf(Owned.get()) | (LongLength << LengthShift) | OwnedFlag;
     }
+    Release();
+    Word.Set(New);
+    Owned.release();
     return *this;
 }
 

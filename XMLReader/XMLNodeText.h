@@ -29,9 +29,9 @@ public:
     {
         // Inline: the reader sets every name and value this way.
         const std::uint64_t Old = Word.Get();
-        const auto Address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Text.data()));
-        if ((Old & OwnedFlag) == 0 && Text.size() <= MaxInlineSize && (Address & ~AddressMask) == 0) {
-            Word.Set(Address | (std::uint64_t(Text.size()) << LengthShift) | (Old & InDocumentFlag));
+        if ((Old & OwnedFlag) == 0 && Text.size() <= MaxInlineSize && FitsAddressBits(Text.data())) {
+            Word.Set(AddressBitsOf(Text.data()) | (std::uint64_t(Text.size()) << LengthShift) |
+                     (Old & InDocumentFlag));
             return *this;
         }
         return Assign(Text);
@@ -61,14 +61,13 @@ public:
 private:
     friend class TXMLDocumentStore;
 
-    static constexpr std::uint64_t AddressMask = (std::uint64_t(1) << 48) - 1;
     static constexpr int LengthShift = 48;
     static constexpr std::uint64_t LengthMask = 0x3FFF;
     static constexpr std::uint64_t LongLength = 0x3FFF; // the address is a TXMLLongText's
     static constexpr std::uint64_t OwnedFlag = std::uint64_t(1) << 62; // a TXMLLongText of its own
     static constexpr std::uint64_t InDocumentFlag = std::uint64_t(1) << 63;
 
-    std::uint64_t Address() const { return Word.Get() & AddressMask; }
+    std::uint64_t Address() const { return Word.Get() & AddressBits; }
     std::uint64_t Length() const { return (Word.Get() >> LengthShift) & LengthMask; }
     bool IsLong() const { return Length() == LongLength; }
     const TXMLLongText* Long() const { return reinterpret_cast<const TXMLLongText*>(Address()); }
@@ -76,8 +75,6 @@ private:
 
     // The text of a node the store has just made.
     void MarkInDocument() { Word.Set(InDocumentFlag); }
-    // Sets the word for Pointer and Length, keeping the document flag.
-    void Pack(const void* Pointer, std::uint64_t Length, std::uint64_t Flags);
     // Any other assignment: a long text, an address that does not fit, or a
     // text of its own to let go.
     TXMLNodeText& Assign(const TXMLText& Text);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,24 @@ private:
 
 template <typename T>
 using TPackedPointer = TPacked<T*>;
+
+// The 48 bits of an address that user space has on every platform the program
+// runs on: a node keeps a pointer in them, and other fields in the bits above.
+inline constexpr std::uint64_t AddressBits = (std::uint64_t(1) << 48) - 1;
+
+inline bool FitsAddressBits(const void* Pointer)
+{
+    return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Pointer)) & ~AddressBits) == 0;
+}
+
+// Pointer in those 48 bits; std::bad_alloc for an address beyond them, which
+// none of those platforms gives.
+inline std::uint64_t AddressBitsOf(const void* Pointer)
+{
+    if (!FitsAddressBits(Pointer))
+        throw std::bad_alloc();
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Pointer));
+}
 
 // Where a text too long for a 32-bit size stands; kept by the text's owner
 // (a parsed document keeps it in its blocks).

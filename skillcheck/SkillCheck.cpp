@@ -780,9 +780,7 @@ void TChecker::CheckSkills(const TXMLNode& SkillList)
             ReadSkill(*Node, Values);
         } catch (const EXMLError& Error) {
             const TXMLNode* Useable = Node->FindChild("useable");
-            std::string_view Name;
-            if (const TXMLNode* NameNode = Node->FindChild("name"))
-                Name = NameNode->Value;
+            const std::string_view Name = SkillName(*Node);
             const std::string_view Value = Useable ? std::string_view(Useable->Value) : "";
             TMessage Why = IsWholeNumber(Value)
                                ? TMessage{TMessageId::UseableWholeNumber, {SkillTitle(Index, Name), Shown(Value)}}
